@@ -1,0 +1,15 @@
+// The process: Qt's application object, then the program's own start-up and exit.
+#include "vimblo.h"
+#include "ado/ado.h"
+#include "shockwaveflash.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    ado::registerProvider();
+    RegisterShockwaveFlashControl();
+    theApp.InitInstance();
+    return theApp.ExitInstance();
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include "ado/ado.h"
+#include "display/display.h"
+
+#include <QString>
+
+// The application object: opens the word database, sets up the skin and the display mode,
+// runs the main dialog as the main loop and puts everything back at exit.
+class CVimbloApp
+{
+public:
+    CVimbloApp();
+    ~CVimbloApp();
+
+    bool InitInstance();
+    int ExitInstance();
+
+    _ConnectionPtr m_pConnection;
+    QString m_strTempPath;
+    DEVMODEA m_dmStart{};
+    DEVMODEA m_dmWanted{};
+
+private:
+    void CheckResolution();
+};
+
+extern CVimbloApp theApp;
+
+// "Provider=...;Data Source=wordinfo.mdb;Jet OLEDB:Database Password=<setting>".
+QString WordDatabaseConnectionString();
+// The database password setting: KORVELLO_DB_PASSWORD, else the built-in default.
+QString WordDatabasePassword();

@@ -1,0 +1,102 @@
+#pragma once
+#include "ui/ui.h"
+#include "ado/ado.h"
+#include "wordstore.h"
+
+#include <QIcon>
+#include <QString>
+
+class QListWidget;
+class QPlainTextEdit;
+
+// The program's main window: the quiz buttons, the movie area, the blackboard, the
+// characters' platform and the hidden controls that hold the data exchanged with them.
+class CVimbloDlg : public ui::Dialog
+{
+public:
+    explicit CVimbloDlg(QWidget* pParent = nullptr);
+    ~CVimbloDlg() override;
+
+    int m_nLastResult = 0;
+    int m_nSavedOrderMode = 0;
+    int m_nSavedOrdIndex = 0;
+    int m_nSavedSynIndex = 0;
+    int m_nSavedAntIndex = 0;
+    _RecordsetPtr m_pRecordset;
+    void* m_pHtmlView = nullptr;          // the page area's view, none yet
+    bool m_bCompanionsLoaded = false;
+    int m_nAnswerResult = 3;
+    bool m_bShown = false;
+    int m_bPlay = 1;
+    CWordStore m_words;
+    bool m_bNextRequested = false;
+    int m_nOrderMode = 0;
+    QListWidget* m_listAnimations = nullptr;
+    QString m_strSpeak;
+    QString m_strInfo;
+    int m_nX = 300;
+    int m_nY = 440;
+    int m_nTipHideTime = 1;
+    int m_nButtons = 2;
+    int m_bCheckBox = 0;
+    int m_bEditBox = 0;
+    int m_nRadios = 4;
+    QWidget* m_flash = nullptr;
+    QIcon m_hIcon;
+    QPlainTextEdit* m_editResult = nullptr;
+
+    bool LoadWords();
+    void LoadSettings();
+    void SaveSettings();
+
+    // Set once LoadSettings has run in this dialog, so OnDestroy knows it may write them back.
+    bool m_bSettingsRead = false;
+
+protected:
+    void DoDataExchange(ui::DataExchange& dx) override;
+    bool OnInitDialog() override;
+    void OnCommand(int id) override;
+    void OnSysCommand(unsigned nID, qintptr lParam) override;
+    void OnShowWindow(bool bShow) override;
+    void OnMove(int x, int y) override;
+    void OnListDblClk(int id) override;
+    void OnDestroy() override;
+    int OnCreate() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void OnAbout();
+
+    // Handlers that the lessons, movies, pages and characters fill in.
+    void OnSpeak() {}
+    void OnPlay() {}
+    void OnStop() {}
+    void OnDblclkAnimations() {}
+    void OnInviteCharacters() {}
+    void OnMoveCharacters() {}
+    void OnGesture() {}
+    void OnShowTip() {}
+    void OnEverydayWords() {}
+    void OnCharacterSettings() {}
+    void OnOrderMode() {}
+    void OnSynonyms() {}
+    void OnAntonyms() {}
+    void OnToggleMovie() {}
+    void OnParentsNotice() {}
+    void LoadCompanions() {}
+    void OnOnlineUpdate() {}
+    void OnTips() {}
+    void OnMovie1049() {}
+    void OnMovie1050() {}
+    void OnMovie1051() {}
+    void OnMovie1053() {}
+    void OnMovie1054() {}
+    void OnMovie1052() {}
+
+    struct CommandEntry
+    {
+        int id;
+        void (CVimbloDlg::*handler)();
+    };
+    static const CommandEntry s_commandMap[];
+};

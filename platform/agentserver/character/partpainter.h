@@ -1,0 +1,40 @@
+// Draws the parts of a character: the paths and brushes are built once when it loads.
+#pragma once
+
+#include "characterdata.h"
+
+#include <QBrush>
+#include <QList>
+#include <QPainterPath>
+#include <QPen>
+
+class QPainter;
+
+namespace agentchar {
+
+class PartPainter
+{
+public:
+    explicit PartPainter(const QList<Part>& parts);
+
+    int partCount() const { return int(m_parts.size()); }
+    // Draws part index with the painter's current transform and opacity.
+    void draw(QPainter& painter, int index) const;
+
+private:
+    struct PreparedShape {
+        QPainterPath path;
+        bool filled = false;
+        QBrush brush;
+        bool stroked = false;
+        QPen pen;
+    };
+    using PreparedPart = QList<PreparedShape>;
+
+    static QPainterPath buildPath(const QList<PathOp>& ops);
+    static QBrush buildBrush(const Paint& paint);
+
+    QList<PreparedPart> m_parts;
+};
+
+} // namespace agentchar

@@ -1,0 +1,27 @@
+// Path operations for the generator: SVG-style path text (M L H V C S Q T Z, absolute and
+// relative) and a few ready shapes. Throws std::runtime_error on a malformed path.
+#pragma once
+
+#include "character/characterdata.h"
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+namespace chargen {
+
+using Ops = QList<agentchar::PathOp>;
+
+Ops path(const QString& d);
+Ops ellipse(double cx, double cy, double rx, double ry);
+Ops circle(double cx, double cy, double r);
+// A star of `points` points between radii inner and outer, the first point at angle degrees
+// (0 = straight up).
+Ops star(double cx, double cy, double outer, double inner, int points, double angle = 0);
+// A closed outline of `bumps` rounded bumps around an ellipse: clouds, beards, manes.
+Ops scallop(double cx, double cy, double rx, double ry, int bumps, double depth, double startAngle = 0);
+// A polygon through the points, with each corner rounded by quadratic curves.
+Ops roundedPolygon(const QList<QPointF>& points, double radius);
+Ops operator+(Ops a, const Ops& b);
+
+} // namespace chargen
