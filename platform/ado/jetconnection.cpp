@@ -157,16 +157,20 @@ void JetConnection::Open(const QString& connectionString, const QString& /*userI
     if (!problem.isEmpty())
         raise(E_FAIL, QStringLiteral("Unrecognized database format '%1': %2.").arg(dataSource, problem));
 
-    MdbHandle* database = mdb_open_buffer(bytes.data(), static_cast<size_t>(bytes.size()), MDB_NOFLAGS);
-    if (!database)
-        unrecognizedFormat(dataSource);
-    useUtf8Text(database);
-    if (!mdb_read_catalog(database, MDB_TABLE)) {
-        mdb_close(database);
-        unrecognizedFormat(dataSource);
-    }
+    // Read-only: libmdb opens the buffer for reading and nothing here writes to m_file.
     m_file = std::move(bytes);
-    m_database = database;
+    MdbHandle* database = mdb_open_buffer(const_cast<char*>(m_file.constData()),
+                                          static_cast<size_t>(m_file.size()), MDB_NOFLAGS);
+    if (database) {
+        useUtf8Text(database);
+        if (mdb_read_catalog(database, MDB_TABLE)) {
+            m_database = database;
+            return;
+        }
+        mdb_close(database);
+    }
+    m_file.clear();
+    unrecognizedFormat(dataSource);
 }
 
 long JetConnection::GetState()

@@ -1,6 +1,7 @@
 #include "ado/jetfilecheck.h"
 
 #include "ado/propertyblobcheck.h"
+#include "jet/headermask.h"
 #include "jet/jetformat.h"
 
 #include <algorithm>
@@ -90,6 +91,16 @@ QString JetFileCheck::problem()
         return m_problem;
     }
 
+    // libmdb would decrypt every page with a key from the header; the checks below read pages as
+    // stored, so encoded files are refused.
+    jet::Page header;
+    std::copy_n(m_pages.page(0), header.size(), header.begin());
+    jet::toggleHeaderMask(header);
+    if (get32(header.data(), static_cast<int>(jet::header::kEncodingKeyOffset)) != 0) {
+        fail(QStringLiteral("encoded databases are not supported"));
+        return m_problem;
+    }
+
     Table catalog;
     if (!readTable(jet::kCatalogPage, &catalog) || !checkRows(catalog, true))
         return m_problem;
@@ -115,7 +126,7 @@ bool JetFileCheck::readTable(std::uint32_t definitionPage, Table* table)
     const std::uint32_t realIndexes = get32(definition, jet::tdef::kRealIndexesOffset);
     if (columns > kMaxColumns || varColumns > columns || indexes > kMaxIndexes || realIndexes > kMaxIndexes)
         return fail(QStringLiteral("the table defined on page %1 has impossible counts").arg(definitionPage));
-    if (!checkPageMaps(definition))
+    if (!checkPageMaps(definitionPage, definition))
         return false;
 
     // Column entries, then their names, as libmdb reads them across continuation pages.
@@ -146,13 +157,13 @@ bool JetFileCheck::readTable(std::uint32_t definitionPage, Table* table)
             return false;
         position += 2;
         const int nameSize = static_cast<int>(get16(length.data(), 0));
+        // libmdb converts names into fixed buffers.
+        if (nameSize > kMaxNameBytes)
+            return fail(QStringLiteral("a column name of the table on page %1 is too long").arg(definitionPage));
         std::vector<std::uint8_t> name;
         if (!readDefinitionBytes(definitionPage, position, nameSize, &name))
             return false;
         position += nameSize;
-        // libmdb converts names into fixed buffers.
-        if (nameSize > kMaxNameBytes)
-            return fail(QStringLiteral("a column name of the table on page %1 is too long").arg(definitionPage));
         c.name = JetPages::text(name.data(), nameSize);
     }
 
@@ -211,7 +222,7 @@ bool JetFileCheck::readDefinitionBytes(std::uint32_t definitionPage, int start, 
 }
 
 // The map of the table's data pages and of its free pages, which libmdb reads to open a table.
-bool JetFileCheck::checkPageMaps(const std::uint8_t* definition)
+bool JetFileCheck::checkPageMaps(std::uint32_t owner, const std::uint8_t* definition)
 {
     const std::uint8_t* mapPage = nullptr;
     const std::optional<Span> freeMap = m_pages.findPageRow(get32(definition, jet::tdef::kFreePagesOffset), &mapPage);
@@ -220,15 +231,26 @@ bool JetFileCheck::checkPageMaps(const std::uint8_t* definition)
         return fail(QStringLiteral("a table's page map is missing"));
 
     const std::uint8_t* map = mapPage + usedMap->start;
+    const QString foreignPages = QStringLiteral("a table's page map names pages that are not the table's");
     if (map[0] == jet::usagemap::kInline) {
-        if (usedMap->size < static_cast<int>(jet::usagemap::kInlineHeaderSize))
+        // First page, then one bit per page from it on.
+        const int header = static_cast<int>(jet::usagemap::kInlineHeaderSize);
+        if (usedMap->size < header)
             return fail(QStringLiteral("a table's page map is cut short"));
+        if (!mapsOwnPages(map + header, usedMap->size - header, get32(map, 1), owner))
+            return fail(foreignPages);
     } else if (map[0] == jet::usagemap::kReference) {
-        // libmdb ends the process when a bitmap page it is sent to cannot be read.
+        // A list of bitmap pages, each covering the next stretch of pages. libmdb ends the
+        // process when a bitmap page cannot be read.
+        const int header = static_cast<int>(jet::usagemap::kBitmapPageHeaderSize);
+        const std::uint64_t pagesPerBitmap = std::uint64_t(kPageSize - header) * 8;
         for (int i = 0; i < (usedMap->size - 1) / 4; ++i) {
             const std::uint32_t bitmapPage = get32(map, 1 + 4 * i);
-            if (bitmapPage != 0 && bitmapPage >= m_pages.pageCount())
-                return fail(QStringLiteral("a table's page map points past the end of the file"));
+            if (bitmapPage == 0)
+                continue;
+            const std::uint8_t* bitmap = m_pages.page(bitmapPage);
+            if (!bitmap || !mapsOwnPages(bitmap + header, kPageSize - header, pagesPerBitmap * std::uint64_t(i), owner))
+                return fail(foreignPages);
         }
     } else {
         return fail(QStringLiteral("a table's page map has an unknown kind"));
@@ -236,7 +258,27 @@ bool JetFileCheck::checkPageMaps(const std::uint8_t* definition)
     return true;
 }
 
-bool JetFileCheck::checkRows(const Table& table, bool catalog)
+// Every page a map marks as used must be one of the table's data pages: a truncated file is
+// refused here rather than read in part.
+bool JetFileCheck::mapsOwnPages(const std::uint8_t* bits, int size, std::uint64_t firstPage,
+                                std::uint32_t owner) const
+{
+    for (int byte = 0; byte < size; ++byte) {
+        if (bits[byte] == 0)
+            continue;
+        for (int bit = 0; bit < 8; ++bit) {
+            if ((bits[byte] & (1 << bit)) == 0)
+                continue;
+            const std::uint64_t number = firstPage + std::uint64_t(byte) * 8 + bit;
+            const std::uint8_t* p = number < m_pages.pageCount() ? m_pages.page(static_cast<std::uint32_t>(number)) : nullptr;
+            if (!p || p[0] != static_cast<std::uint8_t>(jet::PageType::Data) || get32(p, jet::data::kOwnerOffset) != owner)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool JetFileCheck::forEachRow(const Table& table, const RowVisitor& visit)
 {
     std::vector<Field> fields;
     for (std::uint32_t number = 1; number < m_pages.pageCount(); ++number) {
@@ -250,30 +292,48 @@ bool JetFileCheck::checkRows(const Table& table, bool catalog)
             const std::optional<Span> row = m_pages.findRow(p, r, &deleted);
             if (!row || row->size == 0 || deleted)
                 continue; // libmdb passes over these rows
-            int nullMask = 0;
-            if (!crackRow(table, p, *row, &fields, &nullMask))
-                return false;
-            for (std::size_t c = 0; c < table.columns.size(); ++c) {
-                const Field& f = fields[c];
-                if (!f.present)
-                    continue;
-                // libmdb compares text in conditions through a 256-byte buffer.
-                if (table.columns[c].type == kText && f.size > kMaxTextBytes)
-                    return fail(QStringLiteral("a text of the table on page %1 is too long").arg(table.page));
-                if (table.columns[c].type == kMemo && !checkMemo(p, f))
-                    return false;
-            }
-            if (catalog && !checkCatalogRow(table, RowView{p, *row, nullMask, &fields}))
+            RowView view{p, *row, 0, 0, &fields};
+            if (!crackRow(table, p, *row, &fields, &view.nullMask, &view.columnCount) || !visit(view))
                 return false;
         }
     }
     return true;
 }
 
+bool JetFileCheck::checkRows(const Table& table, bool catalog)
+{
+    return forEachRow(table, [&](const RowView& view) {
+        const std::vector<Field>& fields = *view.fields;
+        for (std::size_t c = 0; c < table.columns.size(); ++c) {
+            const Field& f = fields[c];
+            if (!f.present)
+                continue;
+            // libmdb compares text in conditions through a 256-byte buffer.
+            if (table.columns[c].type == kText && f.size > kMaxTextBytes)
+                return fail(QStringLiteral("a text of the table on page %1 is too long").arg(table.page));
+            if (table.columns[c].type == kMemo && !checkMemo(view.page, f))
+                return false;
+        }
+        return !catalog || checkCatalogRow(table, view);
+    });
+}
+
+bool JetFileCheck::conditionColumnUsable(std::uint32_t tablePage, unsigned columnIndex)
+{
+    m_problem.clear();
+    Table table;
+    if (!readTable(tablePage, &table) || columnIndex >= table.columns.size()
+        || table.columns[columnIndex].number != columnIndex)
+        return false;
+    return forEachRow(table, [&](const RowView& view) {
+        return columnIndex < view.columnCount && (*view.fields)[columnIndex].present;
+    });
+}
+
 // The layout of a Jet 4 row: column count, fixed values, variable values, their end, their
 // offsets (last column first), the number of variable columns, and the null mask at the end.
 bool JetFileCheck::crackRow(const Table& table, const std::uint8_t* p, Span row, std::vector<Field>* fields,
-                            int* nullMask)
+                            int* nullMask, std::uint32_t* columnCount)
 {
     auto damaged = [&]() { return fail(QStringLiteral("a row of the table on page %1 is damaged").arg(table.page)); };
     const int start = row.start;
@@ -281,6 +341,7 @@ bool JetFileCheck::crackRow(const Table& table, const std::uint8_t* p, Span row,
     if (row.size < 2)
         return damaged();
     const std::uint32_t rowColumns = get16(p, start);
+    *columnCount = rowColumns;
     const int maskSize = static_cast<int>((rowColumns + 7) / 8);
     if (2 + maskSize > row.size)
         return damaged();
@@ -395,9 +456,9 @@ bool JetFileCheck::checkCatalogRow(const Table& catalog, const RowView& view)
     const int type = find("Type");
     const int flags = find("Flags");
     const int properties = find("LvProp");
-    if (id < 0 || name < 0 || type < 0 || flags < 0 || !isWholeNumber(catalog.columns[id].type)
+    if (id < 0 || name < 0 || type < 0 || flags < 0 || properties < 0 || !isWholeNumber(catalog.columns[id].type)
         || !isWholeNumber(catalog.columns[type].type) || !isWholeNumber(catalog.columns[flags].type)
-        || catalog.columns[name].type != kText || (properties >= 0 && catalog.columns[properties].type != kOle))
+        || catalog.columns[name].type != kText || catalog.columns[properties].type != kOle)
         return fail(QStringLiteral("the catalog has an unexpected layout"));
 
     const std::vector<Field>& fields = *view.fields;
@@ -411,7 +472,7 @@ bool JetFileCheck::checkCatalogRow(const Table& catalog, const RowView& view)
         && JetPages::text(view.page + nameField.start, nameField.size).toUtf8().size() >= kNameBufferSize)
         return fail(QStringLiteral("a catalog name is too long"));
 
-    if (properties >= 0 && fields[properties].present) {
+    if (fields[properties].present) {
         bool known = false;
         const bool null = isNull(view, catalog.columns[properties], &known);
         if (!known)

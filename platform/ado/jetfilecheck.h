@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -21,6 +22,12 @@ public:
 
     // Empty when the file can be given to libmdb; otherwise what is wrong with it.
     QString problem();
+
+    // Whether libmdb can test a condition on column `columnIndex` (in null-mask order) of the
+    // table defined on `tablePage`. libmdb looks a condition's value up by the column's number
+    // among the row's values; that finds the right value only where numbers have no gaps and every
+    // row holds the column, and reads outside its buffers otherwise.
+    bool conditionColumnUsable(std::uint32_t tablePage, unsigned columnIndex);
 
 private:
     struct Column {
@@ -44,21 +51,27 @@ private:
         int start = 0;
         int size = 0;
     };
-    // One row as the catalog check needs it.
+    // One live row, cracked.
     struct RowView {
         const std::uint8_t* page;
         Span row;
-        int nullMask; // page offset of the null mask
+        int nullMask;              // page offset of the null mask
+        std::uint32_t columnCount; // as the row states it
         const std::vector<Field>* fields;
     };
+    using RowVisitor = std::function<bool(const RowView&)>;
 
     bool readTable(std::uint32_t definitionPage, Table* table);
     bool readDefinitionBytes(std::uint32_t definitionPage, int start, int count,
                              std::vector<std::uint8_t>* bytes);
-    bool checkPageMaps(const std::uint8_t* definition);
+    bool checkPageMaps(std::uint32_t owner, const std::uint8_t* definition);
+    bool mapsOwnPages(const std::uint8_t* bits, int size, std::uint64_t firstPage, std::uint32_t owner) const;
+    // Calls visit for every row libmdb would read from the table; false at the first damaged row
+    // or when visit says so.
+    bool forEachRow(const Table& table, const RowVisitor& visit);
     bool checkRows(const Table& table, bool catalog);
     bool crackRow(const Table& table, const std::uint8_t* page, Span row, std::vector<Field>* fields,
-                  int* nullMask);
+                  int* nullMask, std::uint32_t* columnCount);
     bool checkMemo(const std::uint8_t* page, const Field& field);
     bool readOle(const std::uint8_t* page, const Field& field, QByteArray* blob);
     bool checkCatalogRow(const Table& catalog, const RowView& view);

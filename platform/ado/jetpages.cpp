@@ -3,7 +3,6 @@
 #include "jet/jetformat.h"
 
 #include <set>
-#include <string>
 
 namespace ado {
 
@@ -93,7 +92,10 @@ std::optional<QByteArray> JetPages::memoBytes(const std::uint8_t* page, int star
 
 QString JetPages::text(const std::uint8_t* p, int size)
 {
-    std::u16string units;
+    // At most one character per byte; written in place, then cut to length.
+    QString result(size, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    qsizetype length = 0;
     if (size >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
         bool compressed = true;
         for (int i = 2; i < size;) {
@@ -101,20 +103,20 @@ QString JetPages::text(const std::uint8_t* p, int size)
                 compressed = !compressed;
                 ++i;
             } else if (compressed) {
-                units.push_back(p[i++]);
+                out[length++] = p[i++];
             } else if (i + 1 < size) {
-                units.push_back(static_cast<char16_t>(get16(p, i)));
+                out[length++] = static_cast<char16_t>(get16(p, i));
                 i += 2;
             } else {
                 break; // an odd byte at the end
             }
         }
     } else {
-        units.reserve(static_cast<std::size_t>(size / 2));
         for (int i = 0; i + 1 < size; i += 2)
-            units.push_back(static_cast<char16_t>(get16(p, i)));
+            out[length++] = static_cast<char16_t>(get16(p, i));
     }
-    return QString::fromStdU16String(units);
+    result.truncate(length);
+    return result;
 }
 
 } // namespace ado

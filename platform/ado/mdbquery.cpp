@@ -1,6 +1,7 @@
 #include "ado/mdbquery.h"
 
 #include "ado/adoerrors.h"
+#include "ado/jetfilecheck.h"
 #include "ado/statementtable.h"
 #include "com/comerror.h"
 
@@ -26,6 +27,11 @@ public:
     }
     ~SqlSession()
     {
+        // libmdbsql moves the condition to the table and does not free it there.
+        if (m_sql->cur_table && m_sql->cur_table->sarg_tree) {
+            mdb_sql_free_tree(m_sql->cur_table->sarg_tree);
+            m_sql->cur_table->sarg_tree = nullptr;
+        }
         m_sql->mdb = nullptr;
         mdb_sql_exit(m_sql);
     }
@@ -74,6 +80,7 @@ QDateTime jetDate(double days)
 
 MdbQuery::MdbQuery(MdbHandle* database, const QByteArray& file)
     : m_database(database)
+    , m_file(file)
     , m_pages(file)
 {
 }
@@ -91,6 +98,25 @@ bool MdbQuery::tableExists(const QString& name) const
             return true;
     }
     return false;
+}
+
+const MdbColumn* MdbQuery::unusableConditionColumn(MdbTableDef* table, const MdbSargNode* node) const
+{
+    if (!node)
+        return nullptr;
+    if (node->col) {
+        for (guint i = 0; i < table->num_cols; ++i) {
+            if (g_ptr_array_index(table->columns, i) == node->col) {
+                JetFileCheck check(m_file);
+                if (!check.conditionColumnUsable(static_cast<std::uint32_t>(table->entry->table_pg), i))
+                    return node->col;
+                break;
+            }
+        }
+    }
+    if (const MdbColumn* column = unusableConditionColumn(table, node->left))
+        return column;
+    return unusableConditionColumn(table, node->right);
 }
 
 Rowset MdbQuery::run(const QString& statement)
@@ -123,6 +149,11 @@ Rowset MdbQuery::run(const QString& statement)
                          QStringLiteral("Data type mismatch in criteria expression (%1).")
                              .arg(QString::fromUtf8(column->name)));
     }
+    if (const MdbColumn* column = unusableConditionColumn(tableDef, tableDef->sarg_tree)) {
+        throw _com_error(kErrorsInCommand,
+                         QStringLiteral("The column %1 cannot be used in a condition: not every row holds it.")
+                             .arg(QString::fromUtf8(column->name)));
+    }
 
     // The statement's columns and the table column behind each.
     QStringList names;
@@ -153,9 +184,10 @@ Rowset MdbQuery::run(const QString& statement)
         size_t size = 0;
         if (tableDef->cur_row == 0 || mdb_find_row(m_database, static_cast<int>(tableDef->cur_row - 1), &start, &size) != 0)
             continue;
-        const int count = mdb_crack_row(tableDef, start & kRowOffsetMask, size, fields.data());
+        if (mdb_crack_row(tableDef, start & kRowOffsetMask, size, fields.data()) < 0)
+            continue; // cannot happen: libmdb has just cracked this row itself
         std::vector<QVariant> values(static_cast<std::size_t>(names.size()));
-        for (int f = 0; f < count && f < static_cast<int>(tableDef->num_cols); ++f) {
+        for (guint f = 0; f < tableDef->num_cols; ++f) {
             const int c = fields[f].colnum;
             if (c < 0 || c >= static_cast<int>(tableDef->num_cols) || resultColumnOf[c] < 0)
                 continue;

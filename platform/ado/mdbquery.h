@@ -22,10 +22,13 @@ public:
 
 private:
     bool tableExists(const QString& name) const;
+    // A column of the condition that libmdb cannot test safely, or nullptr.
+    const MdbColumn* unusableConditionColumn(MdbTableDef* table, const MdbSargNode* node) const;
     // A field of the row libmdb holds in its page buffer, as a QVariant.
     QVariant fieldValue(const MdbColumn& column, const MdbField& field) const;
 
     MdbHandle* m_database;
+    QByteArray m_file;
     JetPages m_pages;
 };
 

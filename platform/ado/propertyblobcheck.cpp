@@ -7,6 +7,9 @@ namespace ado {
 
 namespace {
 
+constexpr int kMaxTextBytes = 16000;
+constexpr int kPageSize = 4096;
+
 std::uint32_t get16(const unsigned char* p)
 {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8;
@@ -117,6 +120,14 @@ bool PropertyBlobCheck::checkBlock(const unsigned char* data, int size, int name
         const std::uint32_t valueSize = get16(data + pos + 6);
         if (name >= static_cast<std::uint32_t>(nameCount) || length != 8 + valueSize
             || length > static_cast<std::uint32_t>(size - pos) || !valueSizeFits(type, valueSize))
+            return false;
+        // libmdb turns text values into a buffer of 16384 bytes.
+        if ((type == 0x0A || type == 0x0C) && valueSize > kMaxTextBytes)
+            return false;
+        // It formats currency and GUID values (a 16-byte binary value may be one) from its page
+        // buffer at the value's offset in the block, so that offset must lie within a page.
+        const bool readFromPageBuffer = type == 0x05 || type == 0x0F || (type == 0x09 && valueSize == 16);
+        if (readFromPageBuffer && pos + 8 + 16 > kPageSize)
             return false;
         pos += static_cast<int>(length);
     }

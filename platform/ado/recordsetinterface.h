@@ -16,8 +16,9 @@ public:
     // Failures: adErrObjectOpen when open; adErrInvalidConnection for an empty or closed
     // connection; adErrInvalidArgument for options other than adCmdText, adCmdUnknown or
     // adCmdUnspecified and for unknown cursor or lock types; ado::kNoSuchTable for a missing table;
-    // ado::kErrorsInCommand for a statement the engine does not understand; ado::kParameterMissing
-    // for an unknown column in the condition.
+    // ado::kErrorsInCommand for a statement the engine does not understand (or a condition on a
+    // column some rows lack); ado::kParameterMissing for an unknown column in the condition;
+    // ado::kTypeMismatch for a condition on a column that is not text.
     virtual void Open(const QString& source, const _ConnectionPtr& activeConnection,
                       CursorTypeEnum cursorType = adOpenUnspecified,
                       LockTypeEnum lockType = adLockUnspecified, long options = adCmdUnspecified) = 0;

@@ -9,15 +9,22 @@ Rowset::Rowset(const QStringList& columnNames)
 {
     for (int i = 0; i < columnNames.size(); ++i) {
         // A name given twice (SELECT a, a) answers with its first column.
-        const QString key = columnNames[i].toCaseFolded();
-        if (!m_columnByName.contains(key))
-            m_columnByName.insert(key, i);
+        if (!m_columnByName.contains(columnNames[i]))
+            m_columnByName.insert(columnNames[i], i);
     }
 }
 
 int Rowset::columnIndex(const QString& name) const
 {
-    return m_columnByName.value(name.toCaseFolded(), -1);
+    // Callers mostly spell the name as the table does; any other case is found by comparison.
+    const auto exact = m_columnByName.constFind(name);
+    if (exact != m_columnByName.constEnd())
+        return exact.value();
+    for (int i = 0; i < m_columnNames.size(); ++i) {
+        if (m_columnNames[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
 }
 
 void Rowset::appendRow(std::vector<QVariant>&& values)

@@ -24,7 +24,7 @@ public:
 
 private:
     QStringList m_columnNames;
-    QHash<QString, int> m_columnByName; // case-folded name -> column
+    QHash<QString, int> m_columnByName; // name as the table spells it -> column
     std::vector<QVariant> m_values;     // row after row
     int m_rowCount = 0;
 };

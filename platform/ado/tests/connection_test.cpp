@@ -1,8 +1,10 @@
 #include "testdatabase.h"
 
 #include "com/classregistry.h"
+#include "jet/headermask.h"
 
 #include <QDir>
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -148,6 +150,14 @@ TEST_F(ConnectionTest, DamagedAndForeignFilesAreRefused)
     noSignature[5] = 'X';
     QByteArray noCatalog = good;
     noCatalog[2 * 4096] = 0x01;
+    // An encoded file: libmdb would decrypt its pages with the key stored in the masked header.
+    QByteArray encoded = good;
+    jet::Page header;
+    std::copy_n(reinterpret_cast<const std::uint8_t*>(good.constData()), header.size(), header.begin());
+    jet::toggleHeaderMask(header);
+    header[jet::header::kEncodingKeyOffset] = 0x5A;
+    jet::toggleHeaderMask(header);
+    std::copy(header.begin(), header.end(), reinterpret_cast<std::uint8_t*>(encoded.data()));
     const struct {
         const char* name;
         QByteArray bytes;
@@ -161,11 +171,14 @@ TEST_F(ConnectionTest, DamagedAndForeignFilesAreRefused)
         {"jet 3 header", jet3},
         {"no signature", noSignature},
         {"no catalog page", noCatalog},
+        {"encoded", encoded},
     };
     for (const auto& c : cases) {
         const QString file = files.writeBytes("damaged.mdb", c.bytes);
         _com_error raised(S_OK);
+        testing::internal::CaptureStderr();
         EXPECT_EQ(openError(connectionString(file), &raised), E_FAIL) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
         EXPECT_FALSE(raised.Description().contains(kPassword)) << c.name;
     }
 }

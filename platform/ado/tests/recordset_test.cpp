@@ -117,6 +117,7 @@ TEST_F(RecordsetTest, StatementErrorsLeaveTheRecordsetClosedAndQuiet)
         {"SELECT * FROM NoSuchTable", ado::kNoSuchTable},
         {"SELECT * FROM [No Such Table]", ado::kNoSuchTable},
         {"SELECT * FROM SynTable WHERE Nope='z'", ado::kParameterMissing},
+        {"SELECT * FROM OrdTable WHERE NotAnWord=1", ado::kTypeMismatch},
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();
