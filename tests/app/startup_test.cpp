@@ -19,6 +19,10 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +197,35 @@ TEST_F(Startup, MainDialogOpensCentredWithItsControlsAndEscEndsIt)
     EXPECT_EQ(runProgram(watcher), 0);
     EXPECT_TRUE(checked);
     expectFiveKeys();
+}
+
+// The About entry of the system menu opens the About box; closing it leaves the main dialog.
+TEST_F(Startup, SystemMenuAboutEntryOpensTheAboutBox)
+{
+    writeDatabase(worddb::standard());
+    QPointer<ui::Dialog> mainDlg;
+    ModalWatcher watcher([&](QWidget* modal) {
+        auto* dlg = qobject_cast<ui::Dialog*>(modal);
+        ASSERT_NE(dlg, nullptr);
+        if (!mainDlg) {
+            mainDlg = dlg;
+            QAction* about = nullptr;
+            for (QAction* a : dlg->GetSystemMenu()->actions())
+                if (a->data().toUInt() == IDM_ABOUTBOX)
+                    about = a;
+            ASSERT_NE(about, nullptr);
+            EXPECT_EQ(about->text(), QString::fromUtf8("关于Korvello(&A)..."));
+            QTimer::singleShot(0, about, &QAction::trigger);
+            return;
+        }
+        EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("关于Korvello"));
+        ModalWatcher::dismiss(dlg);
+        QTimer::singleShot(0, mainDlg.data(), [&] { QTest::keyClick(mainDlg.data(), Qt::Key_Escape); });
+    });
+    EXPECT_EQ(runProgram(watcher), 0);
+    ASSERT_EQ(watcher.seen().size(), 2);
+    EXPECT_TRUE(watcher.seen().at(1).startsWith(QString::fromUtf8("关于Korvello|")));
+    EXPECT_TRUE(watcher.seen().at(1).contains(QString::fromUtf8("Korvello2.0 版")));
 }
 
 // The display check against every kind of start mode, on a display that records its calls.
