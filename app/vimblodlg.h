@@ -67,8 +67,14 @@ protected:
 private:
     void OnAbout();
 
-    // Handlers that the lessons, movies, pages and characters fill in.
+    // Lessons and speech (vimblodlg_lessons.cpp)
     void OnSpeak() {}
+    void OnEverydayWords() {}
+    void OnOrderMode() {}
+    void OnSynonyms() {}
+    void OnAntonyms() {}
+
+    // Character commands (vimblodlg_characters.cpp)
     void OnPlay() {}
     void OnStop() {}
     void OnDblclkAnimations() {}
@@ -76,22 +82,24 @@ private:
     void OnMoveCharacters() {}
     void OnGesture() {}
     void OnShowTip() {}
-    void OnEverydayWords() {}
     void OnCharacterSettings() {}
-    void OnOrderMode() {}
-    void OnSynonyms() {}
-    void OnAntonyms() {}
-    void OnToggleMovie() {}
-    void OnParentsNotice() {}
     void LoadCompanions() {}
-    void OnOnlineUpdate() {}
-    void OnTips() {}
-    void OnMovie1049() {}
-    void OnMovie1050() {}
-    void OnMovie1051() {}
-    void OnMovie1053() {}
-    void OnMovie1054() {}
-    void OnMovie1052() {}
+
+    // Movies (vimblodlg_movies.cpp)
+    void OnToggleMovie();
+    void OnMovie1049();
+    void OnMovie1050();
+    void OnMovie1051();
+    void OnMovie1053();
+    void OnMovie1054();
+    void OnMovie1052();
+
+    // Pages (vimblodlg_pages.cpp)
+    void OnParentsNotice();
+    void OnTips();
+
+    // Online update (vimblodlg_update.cpp)
+    void OnOnlineUpdate();
 
     struct CommandEntry
     {

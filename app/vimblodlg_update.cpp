@@ -1,0 +1,4 @@
+// The online update launcher.
+#include "vimblodlg.h"
+
+void CVimbloDlg::OnOnlineUpdate() {}
