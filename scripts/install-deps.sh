@@ -8,7 +8,7 @@ packages=(
   mdbtools mdbtools-dev libglib2.0-dev python3
   libsimpleini-dev
   libxrandr-dev libx11-dev
-  libespeak-ng-dev qt6-multimedia-dev
+  libespeak-ng-dev qt6-multimedia-dev espeak-ng python3-yaswfp
   libgtest-dev libgmock-dev
   xvfb xauth x11-xserver-utils xserver-xorg-core xserver-xorg-video-dummy
   imagemagick x11-apps xdotool
