@@ -1,6 +1,7 @@
 #include "animationlibrary.h"
 
 #include "motion.h"
+#include "paint.h"
 
 #include <QtMath>
 
@@ -49,28 +50,56 @@ void sparkleSwirl(Pose& p, const Style& s, double t, double start, double end, b
         return;
     for (int i = 0; i < 8; ++i) {
         const double along = inward ? u : 1 - u;
-        const double radius = s.sparkRadius * (1.15 - along);
+        const double radius = s.sparkRadius * (1.0 - 0.85 * along);
         const double angle = 2 * kPi * (i / 8.0 + along * 0.6);
         const QPointF at = s.sparkCentre + QPointF(radius * std::cos(angle), radius * 0.8 * std::sin(angle));
         const double twinkle = 0.75 + 0.25 * std::sin(2 * kPi * (u * 3 + i * 0.37));
-        sparkle(p, i, at, (0.5 + 0.5 * twinkle) * (i % 2 ? 0.8 : 1.1), bump(u, 0, 1) * 1.2 > 1 ? 1 : bump(u, 0, 1) * 1.2,
-                u * 240 + i * 45);
+        sparkle(p, i, at, (0.55 + 0.5 * twinkle) * (i % 2 ? 0.85 : 1.15), fadeInOut(u, 0.12, 0.7), u * 240 + i * 45);
     }
 }
 
-void sparkleBurst(Pose& p, QPointF from, double radius, double t, double start, double end, int first, int count)
+void sparkleBurst(Pose& p, QPointF from, double radius, double t, double start, double end, int first, int count,
+                  double fromAngle, double toAngle, double inner)
 {
     const double u = (t - start) / (end - start);
     if (u <= 0 || u >= 1)
         return;
-    const double out = 1 - (1 - u) * (1 - u); // fast, then slowing
+    const double out = inner + (1 - inner) * (1 - (1 - u) * (1 - u)); // fast, then slowing
+    const bool fullCircle = std::abs(toAngle - fromAngle) >= 359;
     for (int k = 0; k < count; ++k) {
         const int i = first + k;
-        const double angle = 2 * kPi * (k + 0.25) / count - kPi / 2;
+        const double share = fullCircle ? (k + 0.25) / count : (count == 1 ? 0.5 : double(k) / (count - 1));
+        const double angle = qDegreesToRadians(fromAngle + (toAngle - fromAngle) * share);
         const QPointF at = from + QPointF(radius * out * std::cos(angle), radius * out * std::sin(angle));
         const double alpha = u < 0.15 ? u / 0.15 : 1 - ramp(u, 0.55, 1);
         sparkle(p, i, at, (k % 2 ? 0.7 : 1.0) * (0.6 + 0.5 * std::sin(kPi * u)), alpha, u * 180 + k * 30);
     }
+}
+
+void addSparkles(Rig& rig, const QColor& inner, const QColor& outer)
+{
+    QColor glow = outer;
+    glow.setAlpha(70);
+    rig.part("sparkle", {
+        fill(circle(0, 0, 6), radial(0, 0, 6, glow, QColor(0, 0, 0, 0))),
+        fill(path("M 0 -8 Q 1.2 -1.2 8 0 Q 1.2 1.2 0 8 Q -1.2 1.2 -8 0 Q -1.2 -1.2 0 -8 Z"),
+             radial(0, 0, 8, inner, outer), outer.darker(130), 0.8),
+        fill(circle(0, 0, 1.6), QColor(Qt::white)),
+    });
+    rig.bone("fx", QString(), QPointF(0, 0));
+    for (int i = 0; i < 8; ++i) {
+        const QString bone = QStringLiteral("spark%1").arg(i);
+        rig.bone(bone, "fx", QPointF(0, 0));
+        rig.hiddenAtRest(bone);
+        rig.draw("sparkle", bone);
+    }
+}
+
+QPointF rotateAbout(QPointF point, QPointF pivot, double degrees)
+{
+    const double a = qDegreesToRadians(degrees);
+    const QPointF v = point - pivot;
+    return pivot + QPointF(v.x() * std::cos(a) - v.y() * std::sin(a), v.x() * std::sin(a) + v.y() * std::cos(a));
 }
 
 namespace {
@@ -103,10 +132,10 @@ QList<AnimationSpec> standardAnimations(const Style& s)
 
     list << spec("Show", 1.4, false, [s](double t) {
         Pose p;
-        const double grow = t < 0.3 ? 0 : easeOutBack((t - 0.3) / 0.65, 2.2);
-        const double squash = bump(t, 0.6, 1.1);
-        p["root"].sx = grow * (1 - 0.05 * squash);
-        p["root"].sy = grow * (1 + 0.07 * squash);
+        const double grow = t < 0.3 ? 0 : easeOutBack((t - 0.3) / 0.65, 1.4);
+        const double squash = bump(t, 0.75, 1.15);
+        p["root"].sx = grow * (1 + 0.05 * squash);
+        p["root"].sy = grow * (1 - 0.05 * squash);
         p["root"].alpha = ramp(t, 0.3, 0.6);
         sparkleSwirl(p, s, t, 0.0, 1.05, true);
         if (t > 0.55 && t < 1.2)
@@ -119,7 +148,7 @@ QList<AnimationSpec> standardAnimations(const Style& s)
         Pose p;
         const double wave = envelope(t, 0.0, 0.6, 0.2);
         setArm(p, "armL", wave * (s.armUp * 0.75 + 15 * std::sin(2 * kPi * t / 0.3)));
-        if (t < 0.6)
+        if (t > 0.1 && t < 0.6)
             p.set("mouth", "grin");
         const double shrink = 1 - ramp(t, 0.6, 1.05);
         const double lift = 1 + 0.06 * bump(t, 0.45, 0.75);
@@ -136,7 +165,7 @@ QList<AnimationSpec> standardAnimations(const Style& s)
         const double fast = 0.5 - 0.5 * std::cos(2 * kPi * t / 0.8);
         p["head"].rot = 2.5 * slow;
         p["head"].ty = 0.8 * fast;
-        p["brows"].ty = -1.2 * (0.5 - 0.5 * std::cos(2 * kPi * t / 0.8 + 1));
+        p["brows"].ty = -1.2 * (0.5 - 0.5 * std::cos(2 * kPi * t / 0.8));
         setArm(p, "armL", 10 * (0.5 - 0.5 * std::cos(2 * kPi * t / 1.6)));
         setArm(p, "armR", 6 * (0.5 - 0.5 * std::cos(2 * kPi * t / 0.8)));
         breathe(p, t, 1.6);
@@ -203,6 +232,8 @@ QList<AnimationSpec> standardAnimations(const Style& s)
         const double hold = keys(t, {{0, 0}, {0.3, 1}, {2.05, 1}, {2.35, 0}});
         setArm(p, "armL", hold * s.armHold);
         setArm(p, "armR", hold * s.armHold);
+        if (hold > 0.5)
+            p.set("hands", "front");
         p["book"].alpha = ramp(t, 0.05, 0.3) * (1 - ramp(t, 2.0, 2.3));
         p["book"].sx = p["book"].sy = 0.75 + 0.25 * ramp(t, 0.05, 0.35);
         p["head"].ty = 2 * hold;
@@ -233,7 +264,9 @@ QList<AnimationSpec> standardAnimations(const Style& s)
             p.set("mouth", "grin");
         if (t > 0.3 && t < 1.85)
             p.set("eyes", "happy");
-        sparkleBurst(p, s.sparkCentre - QPointF(0, s.sparkRadius * 0.5), s.sparkRadius * 1.1, t, 0.5, 1.5);
+        // A fan of sparkles over the head.
+        sparkleBurst(p, s.sparkCentre + QPointF(0, p["root"].ty - s.sparkRadius * 0.7), s.sparkRadius * 0.6, t, 0.5, 1.5,
+                     0, 8, -165, -15, 0.35);
         return p;
     });
 
@@ -287,7 +320,7 @@ QList<AnimationSpec> standardAnimations(const Style& s)
         p["root"].ty = -s.hop * 0.7 * cycle;
         p["root"].sy = 1 + 0.03 * cycle;
         const double phase = std::fmod(t, 0.8);
-        p.set("mouth", phase > 0.2 && phase < 0.6 ? "open" : "grin");
+        p.set("mouth", phase > 0.2 && phase < 0.6 ? "open" : (cycle > 0.3 ? "grin" : "slot"));
         p["brows"].ty = -2 * cycle;
         return p;
     });
@@ -360,9 +393,11 @@ QList<AnimationSpec> standardAnimations(const Style& s)
     auto move = [s](double dx, double dy) {
         return [s, dx, dy](double t) {
             Pose p;
+            // Everything that is not a step comes and goes once a loop, so a loop starts at rest.
             const double step = std::sin(2 * kPi * t / 0.5);
+            const double lean = bump(t, 0, 1.0);
             p["root"].ty = -s.hop * 0.3 * std::abs(step);
-            p["root"].rot = 3 * dx;
+            p["root"].rot = 3 * dx * lean;
             if (s.hasLegs) {
                 p["legL"].rot = 18 * step;
                 p["legR"].rot = -18 * step;
@@ -371,13 +406,13 @@ QList<AnimationSpec> standardAnimations(const Style& s)
                 setArm(p, "armL", 14 * step);
                 setArm(p, "armR", -14 * step);
             } else {
-                const double reach = dy < 0 ? s.armSide * 0.8 : s.armSide * 0.4;
+                const double reach = (dy < 0 ? s.armSide * 0.8 : s.armSide * 0.4) * lean;
                 setArm(p, "armL", reach + 14 * step);
                 setArm(p, "armR", reach - 14 * step);
             }
-            look(p, s, dx, dy);
-            p["head"].tx = dx * s.headShift * 0.6;
-            p["head"].ty = dy * 1.0;
+            look(p, s, dx * lean, dy * lean);
+            p["head"].tx = dx * s.headShift * 0.6 * lean;
+            p["head"].ty = dy * 1.0 * lean;
             return p;
         };
     };
@@ -429,10 +464,12 @@ CharacterData buildCharacter(const Rig& rig, const QString& name, const QString&
         AnimationData out;
         out.name = a.name;
         out.loops = a.loops;
-        const double dt = frameMs / 1000.0;
-        const int frames = int(std::lround(a.seconds / dt)) + (a.loops ? 0 : 1);
+        // Whole frames of frameMs; the poses are sampled so that the last one falls exactly on
+        // the end (or, for a loop, one step before its start comes round again).
+        const int steps = qMax(1, int(std::lround(a.seconds * 1000.0 / frameMs)));
+        const int frames = steps + (a.loops ? 0 : 1);
         for (int i = 0; i < frames; ++i) {
-            const double t = i * dt;
+            const double t = a.seconds * i / steps;
             Pose p = a.pose(t);
             if (style.extras)
                 style.extras(p, a.name, t, a.seconds);

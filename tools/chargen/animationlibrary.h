@@ -41,7 +41,15 @@ void blink(Pose& p, double t, double at);
 void look(Pose& p, const Style& s, double x, double y);
 void sparkle(Pose& p, int index, QPointF at, double scale, double alpha, double spin);
 void sparkleSwirl(Pose& p, const Style& s, double t, double start, double end, bool inward);
-void sparkleBurst(Pose& p, QPointF from, double radius, double t, double start, double end, int first = 0, int count = 8);
+// Sparkles flying out from `from`, spread over the angles [fromAngle, toAngle] (degrees,
+// clockwise from pointing right; -90 is straight up), starting `inner` of the way out.
+void sparkleBurst(Pose& p, QPointF from, double radius, double t, double start, double end, int first = 0, int count = 8,
+                  double fromAngle = -90, double toAngle = 270, double inner = 0);
+
+// The sparkle part, the bones fx and spark0..7 (hidden at rest) and their place on top of all.
+void addSparkles(Rig& rig, const QColor& inner, const QColor& outer);
+
+QPointF rotateAbout(QPointF point, QPointF pivot, double degrees);
 
 QList<AnimationSpec> standardAnimations(const Style& style);
 void replaceAnimation(QList<AnimationSpec>& list, const AnimationSpec& spec);

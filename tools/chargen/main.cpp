@@ -11,7 +11,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
+#include <QSaveFile>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -23,7 +23,7 @@ constexpr int kFrameMs = 40; // 25 frames a second
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
-    QFile f(path);
+    QSaveFile f(path); // a build stopped halfway leaves no half-written file
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         std::fprintf(stderr, "chargen: cannot write %s: %s\n", qPrintable(path), qPrintable(f.errorString()));
         return false;

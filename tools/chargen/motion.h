@@ -53,6 +53,12 @@ inline double keys(double t, std::initializer_list<std::pair<double, double>> li
     return k[n - 1].second;
 }
 
+// For u in [0, 1]: rises over [0, in], holds, falls over [out, 1].
+inline double fadeInOut(double u, double in = 0.15, double out = 0.8)
+{
+    return ramp(u, 0, in) * (1 - ramp(u, out, 1));
+}
+
 // A sine of the given period, 0 at t = 0.
 inline double wave(double t, double period, double phase = 0)
 {

@@ -63,4 +63,9 @@ Shape line(const Ops& ops, const QColor& c, double width)
     return s;
 }
 
+QList<Shape> tube(const Ops& ops, const QColor& c, const QColor& outline, double width, double outlineWidth)
+{
+    return {line(ops, outline, width + 2 * outlineWidth), line(ops, c, width)};
+}
+
 } // namespace chargen

@@ -20,4 +20,8 @@ agentchar::Shape fill(const Ops& ops, const QColor& c, const QColor& outline = Q
 // A stroked line with no fill.
 agentchar::Shape line(const Ops& ops, const QColor& c, double width);
 
+// A limb or stick: a thick line of colour c with an outline, as two strokes.
+QList<agentchar::Shape> tube(const Ops& ops, const QColor& c, const QColor& outline, double width,
+                             double outlineWidth = 1.6);
+
 } // namespace chargen

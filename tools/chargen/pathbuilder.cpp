@@ -205,6 +205,50 @@ Ops roundedPolygon(const QList<QPointF>& pts, double radius)
     return ops;
 }
 
+Ops cloud(const QList<QPointF>& pts, const QList<double>& depths)
+{
+    Ops ops;
+    const int n = int(pts.size());
+    ops.append(op(PathOpKind::MoveTo, {pts[0].x(), pts[0].y()}));
+    for (int i = 0; i < n; ++i) {
+        const QPointF a = pts[i], b = pts[(i + 1) % n];
+        const QPointF mid = (a + b) / 2;
+        const QPointF along = b - a;
+        const QPointF normal(-along.y(), along.x()); // outward for clockwise points on screen
+        const QPointF ctrl = mid - normal * depths[i % depths.size()];
+        ops.append(op(PathOpKind::QuadTo, {ctrl.x(), ctrl.y(), b.x(), b.y()}));
+    }
+    ops.append(op(PathOpKind::Close, {}));
+    return ops;
+}
+
+Ops smoothLine(const QList<QPointF>& pts)
+{
+    Ops ops;
+    ops.append(op(PathOpKind::MoveTo, {pts[0].x(), pts[0].y()}));
+    if (pts.size() == 2) {
+        ops.append(op(PathOpKind::LineTo, {pts[1].x(), pts[1].y()}));
+        return ops;
+    }
+    for (int i = 1; i + 1 < pts.size(); ++i) {
+        const QPointF end = i + 2 == pts.size() ? pts[i + 1] : (pts[i] + pts[i + 1]) / 2;
+        ops.append(op(PathOpKind::QuadTo, {pts[i].x(), pts[i].y(), end.x(), end.y()}));
+    }
+    return ops;
+}
+
+Ops mirrored(const Ops& ops, double axis)
+{
+    Ops out = ops;
+    for (PathOp& o : out) {
+        const int values = agentchar::pathOpValueCount(quint8(o.kind));
+        const int points = o.kind == PathOpKind::Ellipse ? 1 : values / 2; // an ellipse: centre, then radii
+        for (int i = 0; i < points; ++i)
+            o.v[2 * i] = float(2 * axis - o.v[2 * i]);
+    }
+    return out;
+}
+
 Ops operator+(Ops a, const Ops& b)
 {
     a.append(b);

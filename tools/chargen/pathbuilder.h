@@ -22,6 +22,13 @@ Ops star(double cx, double cy, double outer, double inner, int points, double an
 Ops scallop(double cx, double cy, double rx, double ry, int bumps, double depth, double startAngle = 0);
 // A polygon through the points, with each corner rounded by quadratic curves.
 Ops roundedPolygon(const QList<QPointF>& points, double radius);
+// A closed outline through the points whose edges bulge outward by depth times their length
+// (clockwise points bulge outward); a depth of 0 keeps an edge straight.
+Ops cloud(const QList<QPointF>& points, const QList<double>& depths);
+// An open polyline smoothed through the points (quadratic curves between their midpoints).
+Ops smoothLine(const QList<QPointF>& points);
+// The same path mirrored about the vertical line x = axis.
+Ops mirrored(const Ops& ops, double axis);
 Ops operator+(Ops a, const Ops& b);
 
 } // namespace chargen

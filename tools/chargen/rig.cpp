@@ -112,7 +112,7 @@ FrameData Rig::frame(const Pose& pose, int durationMs) const
         const double a = alpha[e.bone];
         if (a < 1.0 / 255)
             continue;
-        const QTransform& t = world[e.bone];
+        const QTransform t = world[e.bone] * m_frameTransform;
         if (std::abs(t.determinant()) < 1e-6)
             continue;
         Placement pl;

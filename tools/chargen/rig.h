@@ -31,6 +31,9 @@ public:
     void drawMouthSlot(const QString& bone, const QString& when = QString());
     void mouth(agentchar::MouthShape shape, const QString& part);
     void defaultSwitch(const QString& name, const QString& value);
+    // Maps the design coordinates of every part and bone into the frame (for example to fit a
+    // figure drawn large into its frame with room to jump).
+    void setFrameTransform(const QTransform& t) { m_frameTransform = t; }
     // A bone whose parts show only in poses that name it (props, sparkles).
     void hiddenAtRest(const QString& bone);
 
@@ -55,6 +58,7 @@ private:
     int partIndex(const QString& id) const;
 
     QSize m_frame;
+    QTransform m_frameTransform;
     QList<agentchar::Part> m_parts;
     QList<Bone> m_bones;
     QList<DrawEntry> m_draw;

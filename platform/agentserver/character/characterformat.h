@@ -42,16 +42,20 @@ inline constexpr int kMaxFramesPerAnimation = 512;
 inline constexpr int kMaxTotalFrames = 16384;
 inline constexpr int kMaxPlacementsPerFrame = 128;
 inline constexpr int kMaxTotalPlacements = 262144;
-inline constexpr int kMaxOpsDrawnPerFrame = 16384; // bounds the time one frame takes to draw
+// What one frame may draw bounds the time it takes: outlines cost most.
+inline constexpr int kMaxOpsDrawnPerFrame = 4096;
+inline constexpr int kMaxStrokedOpsDrawnPerFrame = 768;
 inline constexpr int kMaxAnimationsPerState = 16;
 inline constexpr int kMinFrameDurationMs = 10;
 inline constexpr int kMaxFrameDurationMs = 10000;
 
-// Ranges of numbers: part coordinates, the linear part of a placement, its translation.
-inline constexpr float kMaxCoordinate = 1024.0f;
-inline constexpr float kMaxLinear = 16.0f;
-inline constexpr float kMaxTranslation = 2048.0f;
-inline constexpr float kMaxStrokeWidth = 64.0f;
+// Ranges of numbers: part coordinates, the linear part of a placement, its translation. They keep
+// every drawn point within +-20480 device pixels even at 4 device pixels a pixel, well inside
+// the range Qt's rasteriser handles quickly.
+inline constexpr float kMaxCoordinate = 512.0f;
+inline constexpr float kMaxLinear = 4.0f;
+inline constexpr float kMaxTranslation = 1024.0f;
+inline constexpr float kMaxStrokeWidth = 32.0f;
 
 inline constexpr quint16 kMouthSlot = 0xFFFF; // placement part index that draws the mouth
 inline constexpr quint16 kNoPart = 0xFFFF;    // mouth table entry without a part

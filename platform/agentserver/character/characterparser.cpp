@@ -299,7 +299,7 @@ void CharacterParser::readParts()
     const int parts = count(r, true, 1, format::kMaxParts, "parts");
     r.requireRoomFor(parts, 4, "parts");
     m_data.parts.reserve(parts);
-    m_partOps.reserve(parts);
+    m_partCost.reserve(parts);
     QSet<QString> ids;
     for (int i = 0; i < parts; ++i) {
         Part part;
@@ -311,10 +311,13 @@ void CharacterParser::readParts()
         const int shapes = count(r, true, 1, format::kMaxShapesPerPart, "shapes in a part");
         r.requireRoomFor(shapes, 4, "shapes");
         part.shapes.resize(shapes);
-        const int opsBefore = m_totalOps;
-        for (Shape& shape : part.shapes)
+        DrawCost cost;
+        for (Shape& shape : part.shapes) {
             readShape(r, shape);
-        m_partOps.append(m_totalOps - opsBefore);
+            cost.ops += int(shape.ops.size());
+            cost.strokedOps += shape.stroked ? int(shape.ops.size()) : 0;
+        }
+        m_partCost.append(cost);
         m_data.parts.append(std::move(part));
     }
     r.expectEnd("the PART chunk");
@@ -347,7 +350,7 @@ void CharacterParser::readMouths()
     r.expectEnd("the MOUT chunk");
 }
 
-void CharacterParser::readPlacement(ByteReader& r, Placement& p, int& opsDrawn)
+void CharacterParser::readPlacement(ByteReader& r, Placement& p, DrawCost& cost)
 {
     const qint64 at = r.offset();
     p.part = r.u16();
@@ -355,16 +358,20 @@ void CharacterParser::readPlacement(ByteReader& r, Placement& p, int& opsDrawn)
         if (!m_usesMouthSlot)
             m_firstMouthSlotAt = at;
         m_usesMouthSlot = true;
-        int widest = 0;
+        DrawCost dearest; // a mouth slot costs what its dearest mouth costs
         for (int part : m_data.mouthParts)
-            if (part >= 0)
-                widest = qMax(widest, m_partOps[part]);
-        opsDrawn += widest;
+            if (part >= 0) {
+                dearest.ops = qMax(dearest.ops, m_partCost[part].ops);
+                dearest.strokedOps = qMax(dearest.strokedOps, m_partCost[part].strokedOps);
+            }
+        cost.ops += dearest.ops;
+        cost.strokedOps += dearest.strokedOps;
     } else if (p.part >= m_data.parts.size()) {
         fail(LoadErrorCode::DanglingReference,
              QStringLiteral("a placement names part %1 of %2").arg(p.part).arg(m_data.parts.size()), at);
     } else {
-        opsDrawn += m_partOps[p.part];
+        cost.ops += m_partCost[p.part].ops;
+        cost.strokedOps += m_partCost[p.part].strokedOps;
     }
     const float linear = format::kMaxLinear;
     p.m11 = number(r, -linear, linear, "a placement matrix entry");
@@ -417,13 +424,18 @@ void CharacterParser::readAnimations()
                      QStringLiteral("more than %1 placements in all").arg(format::kMaxTotalPlacements), r.offset());
             r.requireRoomFor(placements, 30, "placements");
             f.placements.resize(placements);
-            int opsDrawn = 0;
+            DrawCost cost;
             for (Placement& p : f.placements)
-                readPlacement(r, p, opsDrawn);
-            if (opsDrawn > format::kMaxOpsDrawnPerFrame)
+                readPlacement(r, p, cost);
+            if (cost.ops > format::kMaxOpsDrawnPerFrame)
                 fail(LoadErrorCode::LimitExceeded,
                      QStringLiteral("a frame draws %1 path operations, at most %2 allowed")
-                         .arg(opsDrawn).arg(format::kMaxOpsDrawnPerFrame),
+                         .arg(cost.ops).arg(format::kMaxOpsDrawnPerFrame),
+                     at);
+            if (cost.strokedOps > format::kMaxStrokedOpsDrawnPerFrame)
+                fail(LoadErrorCode::LimitExceeded,
+                     QStringLiteral("a frame outlines %1 path operations, at most %2 allowed")
+                         .arg(cost.strokedOps).arg(format::kMaxStrokedOpsDrawnPerFrame),
                      at);
         }
         m_data.animations.append(std::move(a));

@@ -32,14 +32,18 @@ private:
     void readPaint(ByteReader& r, Paint& paint);
     void readMouths();
     void readAnimations();
-    void readPlacement(ByteReader& r, Placement& p, int& opsDrawn);
+    struct DrawCost {
+        int ops = 0;
+        int strokedOps = 0;
+    };
+    void readPlacement(ByteReader& r, Placement& p, DrawCost& cost);
     void readStates();
     void checkReferences();
 
     const QByteArray& m_file;
     QHash<quint32, ChunkRange> m_chunks;
     CharacterData m_data;
-    QList<int> m_partOps;                 // path operations of each part
+    QList<DrawCost> m_partCost;           // what drawing each part costs
     QHash<QString, int> m_animationIndex; // lower-case name -> index
     int m_totalOps = 0;
     int m_totalFrames = 0;
