@@ -1,0 +1,69 @@
+#include "animationplayer.h"
+
+namespace agentserver {
+
+AnimationPlayer::AnimationPlayer(std::shared_ptr<const agentchar::Character> character, QObject* parent)
+    : QObject(parent)
+    , m_character(std::move(character))
+{
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &AnimationPlayer::advance);
+}
+
+bool AnimationPlayer::play(const QString& name, bool repeat)
+{
+    const agentchar::AnimationInfo* animation = m_character->animation(name);
+    if (!animation || animation->frames.isEmpty())
+        return false;
+    m_animation = animation;
+    m_frame = 0;
+    m_repeat = repeat;
+    showFrame();
+    return true;
+}
+
+void AnimationPlayer::stop()
+{
+    m_timer.stop();
+}
+
+void AnimationPlayer::setMouth(agentchar::MouthShape mouth)
+{
+    if (mouth == m_mouth)
+        return;
+    m_mouth = mouth;
+    if (m_animation && m_animation->frames[m_frame].hasMouth) {
+        m_image = m_character->renderFrame(m_animation->name, m_frame, m_mouth, m_ratio);
+        emit frameChanged(m_image);
+    }
+}
+
+void AnimationPlayer::setDevicePixelRatio(qreal ratio)
+{
+    m_ratio = qBound(0.25, ratio, 4.0);
+}
+
+void AnimationPlayer::showFrame()
+{
+    m_image = m_character->renderFrame(m_animation->name, m_frame, m_mouth, m_ratio);
+    m_timer.start(m_animation->frames[m_frame].durationMs);
+    emit frameChanged(m_image);
+}
+
+void AnimationPlayer::advance()
+{
+    if (!m_animation)
+        return;
+    if (m_frame + 1 < m_animation->frames.size()) {
+        ++m_frame;
+        showFrame();
+    } else if (m_repeat) {
+        m_frame = 0;
+        showFrame();
+    } else {
+        emit finished();
+    }
+}
+
+} // namespace agentserver
