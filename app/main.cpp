@@ -2,11 +2,13 @@
 #include "vimblo.h"
 #include "ado/ado.h"
 #include "shockwaveflash.h"
+#include "flash/webenginesetup.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    flash::prepareWebEngine();   // before the application object, as the web engine needs
     QApplication app(argc, argv);
     ado::registerProvider();
     RegisterShockwaveFlashControl();

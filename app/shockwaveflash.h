@@ -1,25 +1,37 @@
 #pragma once
-#include <QColor>
-#include <QString>
-#include <QWidget>
+#include "flash/flashplayer.h"
 
-// The movie control of the main dialog (control 1011). Until the movie player lands it is an
-// empty movie area: the control's background colour and no movie.
-class CShockwaveFlash : public QWidget
+#include <QString>
+
+// The movie control of the main dialog (control 1011): the player registered under the
+// control's class id, with the calls the dialog makes on it.
+class CShockwaveFlash : public flash::FlashPlayer
 {
+    Q_OBJECT
 public:
     explicit CShockwaveFlash(QWidget* parent = nullptr);
 
-    // The control's initial state, as the dialog's control-initialisation record gives it.
-    QString m_strWindowMode = QStringLiteral("Window");
-    QString m_strQuality = QStringLiteral("High");
-    QString m_strScale = QStringLiteral("ExactFit");
-    QColor m_background = QColor(0x00, 0xFF, 0x00);
-    QString m_strMovie;
+    static const QString& GetClsid();
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    // Makes the control in place of a template entry; the class name is ignored. The dialog
+    // creates control 1011 from its template, so the program itself never calls this.
+    bool Create(const QString& className, const QString& windowName, quint32 style,
+                const QRect& rect, QWidget* parent, int id);
+
+    void SetMovie(const QString& path);  // the Movie property: loads the file, which starts by itself
+    void Play();
+    void Stop();
+    void StopPlay();
 };
+
+// A temp movie file that cannot be created or written, as the framework's file class reports it.
+struct CFileException {
+    QString m_strFileName;
+    QString m_strMessage;  // the framework's standard text for the error
+};
+
+// The control's state from the main dialog's control-initialisation record.
+flash::ControlState MainDialogFlashState();
 
 // Registers the control's factory under its class id, as installing the player would.
 void RegisterShockwaveFlashControl();

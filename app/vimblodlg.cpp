@@ -107,6 +107,8 @@ bool CVimbloDlg::OnInitDialog()
     if (!m_hIcon.isNull())
         setWindowIcon(m_hIcon);
 
+    CreatePageArea();
+
     skin::skinSetControlSkin(GetDlgItem(IDC_BLACKBOARD), QStringLiteral("BLACKBOARD"), QStringLiteral("Dialog"));
     skin::skinSetControlSkin(GetDlgItem(IDC_DESK), QStringLiteral("DESK"), QStringLiteral("Dialog"));
     skin::skinSetControlSkin(GetDlgItem(IDC_DESKSTRIP), QStringLiteral("DESK"), QStringLiteral("Dialog"));
@@ -138,6 +140,9 @@ bool CVimbloDlg::OnInitDialog()
     std::srand(unsigned(std::time(nullptr)));
     if (!LoadWords())
         return false;
+
+    if (!LoadStartupMovie())
+        return true;   // the file error has been reported; the dialog runs as far as it was set up
 
     if (m_editResult)
         m_editResult->setPlainText(QStringLiteral("Welcome attending my class."));

@@ -2,9 +2,13 @@
 #include "ui/ui.h"
 #include "ado/ado.h"
 #include "wordstore.h"
+#include "html/htmlview.h"
+#include "process/childprocess.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QListWidget;
 class QPlainTextEdit;
@@ -23,7 +27,8 @@ public:
     int m_nSavedSynIndex = 0;
     int m_nSavedAntIndex = 0;
     _RecordsetPtr m_pRecordset;
-    void* m_pHtmlView = nullptr;          // the page area's view, none yet
+    QPointer<CHtmlView> m_pHtmlView;      // the page area's view; null when there is none
+    process::ChildProcess m_hUpdateProcess;  // the updater started last, held by a pidfd
     bool m_bCompanionsLoaded = false;
     int m_nAnswerResult = 3;
     bool m_bShown = false;
@@ -93,13 +98,40 @@ private:
     void OnMovie1053();
     void OnMovie1054();
     void OnMovie1052();
+public:
+    // The start-up movie (a step of OnInitDialog): writes movie 220, loads it, and stops it
+    // when the song switch is off. false when writing it failed (already reported): the rest of
+    // the initialisation does not run.
+    bool LoadStartupMovie();
+    // Each writes one movie resource to its temp file; false when the resource is missing.
+    // A temp file that cannot be written throws CFileException (shockwaveflash.h).
+    bool ExtractMovie168();
+    bool ExtractMovie217();
+    bool ExtractMovie218();
+    bool ExtractMovie220();
+    bool ExtractMovie219();
+    bool ExtractMovie221();
+private:
+    bool ExtractMovie(int nResourceId, const char* pszTempName);
+    void PlayMovie(int nPage, bool (CVimbloDlg::*extractor)(), const char* pszTempName,
+                   const char* pszCaption);
 
     // Pages (vimblodlg_pages.cpp)
     void OnParentsNotice();
     void OnTips();
+public:
+    // Makes the page area in place of control 1014 and shows page 170 (a step of OnInitDialog).
+    void CreatePageArea();
+    // Shows page nPage in the page area; does nothing when there is none.
+    void ShowPage(int nPage);
+private:
 
     // Online update (vimblodlg_update.cpp)
     void OnOnlineUpdate();
+public:
+    // "Update.exe", token + "Korvello", "2.0", the update-description address.
+    static QStringList UpdateCommandLine();
+private:
 
     struct CommandEntry
     {

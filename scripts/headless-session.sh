@@ -20,7 +20,7 @@ if [ -z "$win" ]; then
   wait "$pid"
   exit 1
 fi
-sleep 2
+sleep ${KORVELLO_SHOT_DELAY:-2}
 import -window root "$shot"
 echo "Main window is up; screenshot saved to $shot"
 xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus "$win" 2>/dev/null || true

@@ -9,6 +9,7 @@ packages=(
   libsimpleini-dev
   libxrandr-dev libx11-dev
   libespeak-ng-dev qt6-multimedia-dev espeak-ng python3-yaswfp
+  qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin nodejs
   libgtest-dev libgmock-dev
   xvfb xauth x11-xserver-utils xserver-xorg-core xserver-xorg-video-dummy
   imagemagick x11-apps xdotool
