@@ -10,7 +10,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStandardPaths>
-#include <QTest>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -40,6 +41,15 @@ double frameCostMs(const QString& file)
             character->renderFrame(name, f);
     }
     return frames ? double(t.nsecsElapsed()) / 1e6 / frames : -1;
+}
+
+// Runs the event loop for ms, sleeping in it as the server would (QTest::qWait instead wakes
+// every 10 ms and would charge its own polling to the idling server).
+void waitMs(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace
@@ -72,11 +82,11 @@ int main(int argc, char** argv)
         x += 200;
         shown.push_back(c);
     }
-    QTest::qWait(3000);   // past the showing, into idling
+    waitMs(3000);   // past the showing, into idling
 
     const int seconds = 20;
     const double before = cpuSeconds();
-    QTest::qWait(seconds * 1000);
+    waitMs(seconds * 1000);
     const double used = cpuSeconds() - before;
     std::printf("idling, three characters: %.2f s CPU per minute = %.2f %% of one core (goal <= 2 %%)\n",
                 used * 60.0 / seconds, used * 100.0 / seconds);

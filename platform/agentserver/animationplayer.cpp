@@ -4,7 +4,8 @@ namespace agentserver {
 
 AnimationPlayer::AnimationPlayer(std::shared_ptr<const agentchar::Character> character, QObject* parent)
     : QObject(parent)
-    , m_character(std::move(character))
+    , m_character(character)
+    , m_frames(std::move(character))
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -34,7 +35,7 @@ void AnimationPlayer::setMouth(agentchar::MouthShape mouth)
         return;
     m_mouth = mouth;
     if (m_animation && m_animation->frames[m_frame].hasMouth) {
-        m_image = m_character->renderFrame(m_animation->name, m_frame, m_mouth, m_ratio);
+        m_image = render();
         emit frameChanged(m_image);
     }
 }
@@ -46,7 +47,7 @@ void AnimationPlayer::setDevicePixelRatio(qreal ratio)
 
 void AnimationPlayer::showFrame()
 {
-    m_image = m_character->renderFrame(m_animation->name, m_frame, m_mouth, m_ratio);
+    m_image = render();
     m_timer.start(m_animation->frames[m_frame].durationMs);
     emit frameChanged(m_image);
 }

@@ -3,6 +3,7 @@
 // out the picture to show. While the character speaks, frames with a mouth slot draw the mouth
 // shape set last.
 #include "character/character.h"
+#include "framecache.h"
 
 #include <QImage>
 #include <QObject>
@@ -38,6 +39,7 @@ signals:
 
 private:
     void showFrame();
+    QImage render() { return m_frames.frame(m_animation->name, m_frame, m_mouth, m_ratio); }
     void advance();
 
     std::shared_ptr<const agentchar::Character> m_character;
@@ -46,6 +48,7 @@ private:
     bool m_repeat = false;
     agentchar::MouthShape m_mouth = agentchar::MouthShape::Closed;
     qreal m_ratio = 1.0;
+    FrameCache m_frames;
     QImage m_image;
     QTimer m_timer;
 };

@@ -67,6 +67,14 @@ CharacterController::CharacterController(std::shared_ptr<const agentchar::Charac
     connect(&m_speech, &SpeechPlayer::progressed, this, &CharacterController::onSpeechProgress);
     connect(&m_speech, &SpeechPlayer::finished, this, &CharacterController::onSpeechFinished);
 
+    // Idling waits most of the time: an idling animation now and then, the rest pose between.
+    m_idleRest.setSingleShot(true);
+    m_idleRest.setInterval(kIdleRestMs);
+    connect(&m_idleRest, &QTimer::timeout, this, [this] {
+        if (m_activity == Activity::Idling && !m_current)
+            idle();
+    });
+
     m_balloonTimer.setSingleShot(true);
     m_balloonTimer.setInterval(kBalloonLingerMs);
     connect(&m_balloonTimer, &QTimer::timeout, this, &CharacterController::hideBalloon);
@@ -169,6 +177,7 @@ void CharacterController::startNext()
 {
     if (m_current)
         return;
+    m_idleRest.stop();
     if (!m_returnAnimation.isEmpty() && m_visible) {
         const QString back = std::exchange(m_returnAnimation, QString());
         if (m_player.play(back)) {
@@ -388,7 +397,8 @@ void CharacterController::onAnimationFinished()
         startNext();
         return;
     case Activity::Idling:
-        idle();
+        m_player.stop();
+        m_idleRest.start();
         return;
     case Activity::None:
         return;
@@ -419,6 +429,7 @@ void CharacterController::onAnimationFinished()
 
 void CharacterController::idle()
 {
+    m_idleRest.stop();
     if (!m_visible) {
         m_activity = Activity::None;
         m_player.stop();

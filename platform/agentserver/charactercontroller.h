@@ -31,6 +31,8 @@ class CharacterController : public QObject {
 public:
     // How long the balloon stays after the last word.
     static constexpr int kBalloonLingerMs = 1500;
+    // How long an idling character stands still between two idling animations.
+    static constexpr int kIdleRestMs = 5000;
 
     CharacterController(std::shared_ptr<const agentchar::Character> character, ServerSettings* settings,
                         QObject* parent = nullptr);
@@ -111,6 +113,7 @@ private:
     SpeechPlayer m_speech;
     QVariantAnimation m_mover;
     QTimer m_balloonTimer;
+    QTimer m_idleRest;
 
     RequestQueue m_queue;
     std::optional<Request> m_current;

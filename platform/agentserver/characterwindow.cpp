@@ -12,6 +12,7 @@ CharacterWindow::CharacterWindow(QSize frameSize, bool translucent)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                   | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
     , m_translucent(translucent)
+    , m_prepared(16 * 1024)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground, translucent);
@@ -20,15 +21,35 @@ CharacterWindow::CharacterWindow(QSize frameSize, bool translucent)
     setFixedSize(frameSize);
 }
 
+CharacterWindow::Prepared CharacterWindow::prepare(const QImage& frame) const
+{
+    Prepared prepared;
+    prepared.shown = m_translucent ? frame : hardEdged(frame);
+    prepared.mask = opaqueRegion(prepared.shown, m_translucent ? 1 : 128);
+    // An empty mask would show the whole window: keep one transparent pixel instead.
+    if (prepared.mask.isEmpty())
+        prepared.mask = QRegion(0, 0, 1, 1);
+    return prepared;
+}
+
 void CharacterWindow::setFrame(const QImage& frame)
 {
-    m_shown = m_translucent ? frame : hardEdged(frame);
-    QRegion mask = opaqueRegion(m_shown, m_translucent ? 1 : 128);
-    // An empty mask would show the whole window: keep one transparent pixel instead.
-    if (mask.isEmpty())
-        mask = QRegion(0, 0, 1, 1);
-    if (mask != m_mask) {
-        m_mask = mask;
+    // The same image again (a held pose, a repeated frame): nothing to shape or paint anew.
+    if (!frame.isNull() && frame.cacheKey() == m_frameKey)
+        return;
+    m_frameKey = frame.cacheKey();
+    Prepared prepared;
+    if (const Prepared* cached = m_prepared.object(m_frameKey)) {
+        prepared = *cached;
+    } else {
+        prepared = prepare(frame);
+        const qsizetype bytes = (m_translucent ? 0 : prepared.shown.sizeInBytes()) + prepared.mask.rectCount() * 16;
+        if (!frame.isNull())
+            m_prepared.insert(m_frameKey, new Prepared(prepared), qMax<qsizetype>(1, bytes / 1024));
+    }
+    m_shown = prepared.shown;
+    if (prepared.mask != m_mask) {
+        m_mask = prepared.mask;
         setMask(m_mask);
     }
     update();

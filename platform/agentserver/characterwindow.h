@@ -2,6 +2,7 @@
 // The window a character stands in: topmost, frameless, never taking the focus, shaped like the
 // figure of the frame it shows so that clicks beside the figure go to the windows below. The left
 // button drags it; clicks, double clicks and drags are reported in screen coordinates.
+#include <QCache>
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
@@ -34,9 +35,19 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // A frame made ready to show: hard-edged where nothing composites, and the window's shape.
+    struct Prepared {
+        QImage shown;
+        QRegion mask;
+    };
+
+    Prepared prepare(const QImage& frame) const;
+
     bool m_translucent;
+    qint64 m_frameKey = 0; // QImage::cacheKey() of the frame shown
     QImage m_shown;
     QRegion m_mask;
+    QCache<qint64, Prepared> m_prepared; // by the frames' cache keys; cost in kilobytes
 
     Qt::MouseButton m_pressed = Qt::NoButton;
     QPoint m_pressGlobal;

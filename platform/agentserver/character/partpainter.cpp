@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
 
 namespace agentchar {
@@ -23,6 +24,12 @@ PartPainter::PartPainter(const QList<Part>& parts)
             if (s.stroked)
                 s.pen = QPen(QColor::fromRgba(shape.strokeArgb), shape.strokeWidth, Qt::SolidLine, Qt::RoundCap,
                              Qt::RoundJoin);
+            // A pen of width 0 is cosmetic (one device pixel whatever the transform): it stays a stroke.
+            if (s.stroked && shape.strokeWidth > 0) {
+                QPainterPathStroker stroker(s.pen);
+                s.outline = stroker.createStroke(s.path);
+                s.outlineBrush = s.pen.brush();
+            }
             prepared.append(std::move(s));
         }
         m_parts.append(std::move(prepared));
@@ -77,7 +84,9 @@ void PartPainter::draw(QPainter& painter, int index) const
     for (const PreparedShape& s : m_parts[index]) {
         if (s.filled)
             painter.fillPath(s.path, s.brush);
-        if (s.stroked)
+        if (!s.outline.isEmpty())
+            painter.fillPath(s.outline, s.outlineBrush);
+        else if (s.stroked)
             painter.strokePath(s.path, s.pen);
     }
 }

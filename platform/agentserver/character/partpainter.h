@@ -28,6 +28,9 @@ private:
         QBrush brush;
         bool stroked = false;
         QPen pen;
+        // The stroke's outline in part coordinates, filled instead of stroking every frame.
+        QPainterPath outline;
+        QBrush outlineBrush;
     };
     using PreparedPart = QList<PreparedShape>;
 
