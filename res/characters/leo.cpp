@@ -216,7 +216,7 @@ agentchar::CharacterData leo(int frameMs)
         p["mane"].rot = -0.3 * p["head"].rot;
     };
 
-    QList<AnimationSpec> list = standardAnimations(style);
+    QList<AnimationRecipe> list = standardAnimations(style);
 
     // An idle of his own: a big sleepy yawn and a stretch.
     replaceAnimation(list, {"Idle1_4", 2.2, false, [style](double t) {

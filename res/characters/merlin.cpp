@@ -266,7 +266,7 @@ agentchar::CharacterData merlin(int frameMs)
         }
     };
 
-    QList<AnimationSpec> list = standardAnimations(style);
+    QList<AnimationRecipe> list = standardAnimations(style);
 
     // He floats when he moves up or down, on a cushion of sparkles.
     for (const auto& [name, dir] : QList<QPair<QString, double>>{{"MoveUp", -1}, {"MoveDown", 1}}) {
@@ -289,8 +289,8 @@ agentchar::CharacterData merlin(int frameMs)
     }
 
     // Greeting: he waves with his free hand while the wand sparkles.
-    AnimationSpec greet;
-    for (const AnimationSpec& a : list)
+    AnimationRecipe greet;
+    for (const AnimationRecipe& a : list)
         if (a.name == "Greet")
             greet = a;
     replaceAnimation(list, {"Greet", greet.seconds, false, [greet](double t) {
@@ -321,8 +321,8 @@ agentchar::CharacterData merlin(int frameMs)
     }});
 
     // The second congratulation: a little firework from the wand.
-    AnimationSpec dance;
-    for (const AnimationSpec& a : list)
+    AnimationRecipe dance;
+    for (const AnimationRecipe& a : list)
         if (a.name == "Congratulate_2")
             dance = a;
     replaceAnimation(list, {"Congratulate_2", 2.4, false, [dance](double t) {

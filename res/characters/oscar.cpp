@@ -235,7 +235,7 @@ agentchar::CharacterData oscar(int frameMs)
         }
     };
 
-    QList<AnimationSpec> list = standardAnimations(style);
+    QList<AnimationRecipe> list = standardAnimations(style);
 
     // He flies when he moves: wings beating, rising and settling once a second.
     for (const auto& [name, dx, dy] : QList<std::tuple<QString, double, double>>{

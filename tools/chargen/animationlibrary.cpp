@@ -117,20 +117,20 @@ void breathe(Pose& p, double t, double period)
     p["body"].sx = 1 - 0.006 * b;
 }
 
-AnimationSpec spec(const QString& name, double seconds, bool loops, std::function<Pose(double)> f)
+AnimationRecipe recipe(const QString& name, double seconds, bool loops, std::function<Pose(double)> f)
 {
-    return AnimationSpec{name, seconds, loops, std::move(f)};
+    return AnimationRecipe{name, seconds, loops, std::move(f)};
 }
 
 } // namespace
 
-QList<AnimationSpec> standardAnimations(const Style& s)
+QList<AnimationRecipe> standardAnimations(const Style& s)
 {
-    QList<AnimationSpec> list;
+    QList<AnimationRecipe> list;
 
-    list << spec("RestPose", 0.48, false, [](double) { return Pose(); });
+    list << recipe("RestPose", 0.48, false, [](double) { return Pose(); });
 
-    list << spec("Show", 1.4, false, [s](double t) {
+    list << recipe("Show", 1.4, false, [s](double t) {
         Pose p;
         const double grow = t < 0.3 ? 0 : easeOutBack((t - 0.3) / 0.65, 1.4);
         const double squash = bump(t, 0.75, 1.15);
@@ -144,7 +144,7 @@ QList<AnimationSpec> standardAnimations(const Style& s)
         return p;
     });
 
-    list << spec("Hide", 1.2, false, [s](double t) {
+    list << recipe("Hide", 1.2, false, [s](double t) {
         Pose p;
         const double wave = envelope(t, 0.0, 0.6, 0.2);
         setArm(p, "armL", wave * (s.armUp * 0.75 + 15 * std::sin(2 * kPi * t / 0.3)));
@@ -159,7 +159,7 @@ QList<AnimationSpec> standardAnimations(const Style& s)
         return p;
     });
 
-    list << spec("Speak", 1.6, true, [](double t) {
+    list << recipe("Speak", 1.6, true, [](double t) {
         Pose p;
         const double slow = std::sin(2 * kPi * t / 1.6);
         const double fast = 0.5 - 0.5 * std::cos(2 * kPi * t / 0.8);
@@ -172,7 +172,7 @@ QList<AnimationSpec> standardAnimations(const Style& s)
         return p;
     });
 
-    list << spec("Idle1_1", 2.4, true, [](double t) {
+    list << recipe("Idle1_1", 2.4, true, [](double t) {
         Pose p;
         breathe(p, t, 2.4);
         p["head"].rot = 1.5 * std::sin(2 * kPi * t / 2.4);
@@ -181,7 +181,7 @@ QList<AnimationSpec> standardAnimations(const Style& s)
         return p;
     });
 
-    list << spec("Idle1_2", 1.6, false, [](double t) {
+    list << recipe("Idle1_2", 1.6, false, [](double t) {
         Pose p;
         p["head"].rot = keys(t, {{0, 0}, {0.5, 5}, {1.1, 5}, {1.55, 0}});
         blink(p, t, 0.35);
@@ -189,7 +189,7 @@ QList<AnimationSpec> standardAnimations(const Style& s)
         return p;
     });
 
-    list << spec("Idle1_3", 2.4, false, [s](double t) {
+    list << recipe("Idle1_3", 2.4, false, [s](double t) {
         Pose p;
         const double x = keys(t, {{0, 0}, {0.35, -1}, {0.95, -1}, {1.35, 1}, {1.95, 1}, {2.3, 0}});
         look(p, s, x, 0);
@@ -200,7 +200,7 @@ QList<AnimationSpec> standardAnimations(const Style& s)
         return p;
     });
 
-    list << spec("Idle1_4", 2.0, false, [s](double t) {
+    list << recipe("Idle1_4", 2.0, false, [s](double t) {
         Pose p; // a stretch; the characters give their own
         const double up = keys(t, {{0, 0}, {0.5, 1}, {1.3, 1}, {1.8, 0}});
         setArm(p, "armL", up * s.armUp * 0.6);
@@ -211,7 +211,7 @@ QList<AnimationSpec> standardAnimations(const Style& s)
         return p;
     });
 
-    list << spec("Greet", 2.2, false, [s](double t) {
+    list << recipe("Greet", 2.2, false, [s](double t) {
         Pose p;
         const double raise = keys(t, {{0, 0}, {0.35, 1}, {1.75, 1}, {2.15, 0}});
         const double waving = envelope(t, 0.35, 1.75, 0.15);
@@ -227,7 +227,7 @@ QList<AnimationSpec> standardAnimations(const Style& s)
         return p;
     });
 
-    list << spec("Read", 2.4, false, [s](double t) {
+    list << recipe("Read", 2.4, false, [s](double t) {
         Pose p;
         const double hold = keys(t, {{0, 0}, {0.3, 1}, {2.05, 1}, {2.35, 0}});
         setArm(p, "armL", hold * s.armHold);
@@ -251,7 +251,7 @@ QList<AnimationSpec> standardAnimations(const Style& s)
         return p;
     });
 
-    list << spec("Congratulate", 2.2, false, [s](double t) {
+    list << recipe("Congratulate", 2.2, false, [s](double t) {
         Pose p;
         p["root"].ty = keys(t, {{0, 0}, {0.3, 0}, {0.62, -s.hop * 2.2}, {0.95, 0}, {1.2, 0}, {1.4, -s.hop * 0.8}, {1.6, 0}});
         p["root"].sy = 1 - 0.1 * bump(t, 0.1, 0.4) + 0.06 * bump(t, 0.35, 0.7) - 0.08 * bump(t, 0.9, 1.2);
@@ -270,7 +270,7 @@ QList<AnimationSpec> standardAnimations(const Style& s)
         return p;
     });
 
-    list << spec("Congratulate_2", 2.4, false, [s](double t) {
+    list << recipe("Congratulate_2", 2.4, false, [s](double t) {
         Pose p;
         const double env = envelope(t, 0, 2.4, 0.3);
         const double beat = std::sin(2 * kPi * t / 0.8);
@@ -293,7 +293,7 @@ QList<AnimationSpec> standardAnimations(const Style& s)
         return p;
     });
 
-    list << spec("Decline", 1.7, false, [s](double t) {
+    list << recipe("Decline", 1.7, false, [s](double t) {
         Pose p;
         const double env = envelope(t, 0.1, 1.45, 0.25);
         const double shake = std::sin(2 * kPi * (t - 0.1) / 0.45) * env;
@@ -311,7 +311,7 @@ QList<AnimationSpec> standardAnimations(const Style& s)
         return p;
     });
 
-    list << spec("GetAttentionContinued", 1.6, true, [s](double t) {
+    list << recipe("GetAttentionContinued", 1.6, true, [s](double t) {
         Pose p;
         const double cycle = 0.5 - 0.5 * std::cos(2 * kPi * t / 0.8);
         const double flutter = 12 * std::sin(2 * kPi * t / 0.2) * cycle;
@@ -325,7 +325,7 @@ QList<AnimationSpec> standardAnimations(const Style& s)
         return p;
     });
 
-    list << spec("Announce", 2.0, false, [s](double t) {
+    list << recipe("Announce", 2.0, false, [s](double t) {
         Pose p;
         const double up = keys(t, {{0, 0}, {0.35, 1}, {1.5, 1}, {1.9, 0}});
         const double emphasis = 8 * bump(t, 0.4, 0.65);
@@ -343,7 +343,7 @@ QList<AnimationSpec> standardAnimations(const Style& s)
         return p;
     });
 
-    list << spec("Pleased", 1.8, false, [s](double t) {
+    list << recipe("Pleased", 1.8, false, [s](double t) {
         Pose p;
         const double env = envelope(t, 0.05, 1.75, 0.3);
         const double sway = std::sin(2 * kPi * (t - 0.05) / 0.85) * env;
@@ -360,7 +360,7 @@ QList<AnimationSpec> standardAnimations(const Style& s)
         return p;
     });
 
-    list << spec("Acknowledge", 1.3, false, [s](double t) {
+    list << recipe("Acknowledge", 1.3, false, [s](double t) {
         Pose p;
         const double nod = bump(t, 0.1, 0.5) + 0.7 * bump(t, 0.5, 0.9);
         p["head"].ty = 3 * nod;
@@ -374,7 +374,7 @@ QList<AnimationSpec> standardAnimations(const Style& s)
         return p;
     });
 
-    list << spec("Surprised", 1.5, false, [s](double t) {
+    list << recipe("Surprised", 1.5, false, [s](double t) {
         Pose p;
         p["root"].ty = keys(t, {{0, 0}, {0.12, -s.hop * 1.2}, {0.35, -1}, {1.2, -1}, {1.45, 0}});
         p["root"].sy = 1 + 0.08 * bump(t, 0.0, 0.25) - 0.04 * bump(t, 0.25, 0.45);
@@ -416,10 +416,10 @@ QList<AnimationSpec> standardAnimations(const Style& s)
             return p;
         };
     };
-    list << spec("MoveLeft", 1.0, true, move(-1, 0));
-    list << spec("MoveRight", 1.0, true, move(1, 0));
-    list << spec("MoveUp", 1.0, true, move(0, -1));
-    list << spec("MoveDown", 1.0, true, move(0, 1));
+    list << recipe("MoveLeft", 1.0, true, move(-1, 0));
+    list << recipe("MoveRight", 1.0, true, move(1, 0));
+    list << recipe("MoveUp", 1.0, true, move(0, -1));
+    list << recipe("MoveDown", 1.0, true, move(0, 1));
 
     auto gesture = [s](const QString& arm, double angle, double lx, double ly) {
         return [s, arm, angle, lx, ly](double t) {
@@ -436,31 +436,31 @@ QList<AnimationSpec> standardAnimations(const Style& s)
             return p;
         };
     };
-    list << spec("GestureLeft", 1.5, false, gesture("armL", s.armSide, -1, 0));
-    list << spec("GestureRight", 1.5, false, gesture("armR", s.armSide, 1, 0));
-    list << spec("GestureUp", 1.5, false, gesture("armR", s.armUp * 0.95, 0.4, -1));
-    list << spec("GestureDown", 1.5, false, gesture("armR", s.armSide * 0.45, 0.5, 1));
+    list << recipe("GestureLeft", 1.5, false, gesture("armL", s.armSide, -1, 0));
+    list << recipe("GestureRight", 1.5, false, gesture("armR", s.armSide, 1, 0));
+    list << recipe("GestureUp", 1.5, false, gesture("armR", s.armUp * 0.95, 0.4, -1));
+    list << recipe("GestureDown", 1.5, false, gesture("armR", s.armSide * 0.45, 0.5, 1));
 
     return list;
 }
 
-void replaceAnimation(QList<AnimationSpec>& list, const AnimationSpec& spec)
+void replaceAnimation(QList<AnimationRecipe>& list, const AnimationRecipe& recipe)
 {
-    for (AnimationSpec& a : list)
-        if (a.name == spec.name) {
-            a = spec;
+    for (AnimationRecipe& a : list)
+        if (a.name == recipe.name) {
+            a = recipe;
             return;
         }
-    list.append(spec);
+    list.append(recipe);
 }
 
 CharacterData buildCharacter(const Rig& rig, const QString& name, const QString& description,
-                             const QList<AnimationSpec>& animations, const Style& style, int frameMs)
+                             const QList<AnimationRecipe>& animations, const Style& style, int frameMs)
 {
     CharacterData d = rig.data();
     d.name = name;
     d.description = description;
-    for (const AnimationSpec& a : animations) {
+    for (const AnimationRecipe& a : animations) {
         AnimationData out;
         out.name = a.name;
         out.loops = a.loops;

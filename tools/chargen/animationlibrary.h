@@ -28,7 +28,7 @@ struct Style {
     std::function<void(Pose&, const QString& animation, double t, double duration)> extras;
 };
 
-struct AnimationSpec {
+struct AnimationRecipe {
     QString name;
     double seconds = 1;
     bool loops = false;
@@ -51,11 +51,11 @@ void addSparkles(Rig& rig, const QColor& inner, const QColor& outer);
 
 QPointF rotateAbout(QPointF point, QPointF pivot, double degrees);
 
-QList<AnimationSpec> standardAnimations(const Style& style);
-void replaceAnimation(QList<AnimationSpec>& list, const AnimationSpec& spec);
+QList<AnimationRecipe> standardAnimations(const Style& style);
+void replaceAnimation(QList<AnimationRecipe>& list, const AnimationRecipe& recipe);
 
 // Samples every animation at frameMs and adds the state table.
 agentchar::CharacterData buildCharacter(const Rig& rig, const QString& name, const QString& description,
-                                        const QList<AnimationSpec>& animations, const Style& style, int frameMs);
+                                        const QList<AnimationRecipe>& animations, const Style& style, int frameMs);
 
 } // namespace chargen
