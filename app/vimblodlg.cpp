@@ -4,6 +4,7 @@
 #include "dialogtemplates.h"
 #include "resource.h"
 #include "resources.h"
+#include "sink.h"
 #include "splash.h"
 #include "vimblo.h"
 #include "skin/skin.h"
@@ -63,7 +64,13 @@ CVimbloDlg::CVimbloDlg(QWidget* pParent)
 {
 }
 
-CVimbloDlg::~CVimbloDlg() = default;
+CVimbloDlg::~CVimbloDlg()
+{
+    // The dialog's own references; a connection still open holds its own until it closes.
+    for (CSink* pSink : {m_pSinkMerlin, m_pSinkLeo, m_pSinkOscar})
+        if (pSink)
+            pSink->Release();
+}
 
 int CVimbloDlg::OnCreate()
 {
@@ -141,6 +148,55 @@ bool CVimbloDlg::OnInitDialog()
     if (!LoadWords())
         return false;
 
+    try {
+        m_pSinkMerlin = new CSink;
+        m_pSinkMerlin->m_pDlg = this;
+        m_pSinkMerlin->m_nCharacter = 0;
+        m_pSinkMerlin->AddRef();
+        m_pSinkLeo = new CSink;
+        m_pSinkLeo->m_pDlg = this;
+        m_pSinkLeo->m_nCharacter = 1;
+        m_pSinkLeo->AddRef();
+        m_pSinkOscar = new CSink;
+        m_pSinkOscar->m_pDlg = this;
+        m_pSinkOscar->m_nCharacter = 2;
+        m_pSinkOscar->AddRef();
+
+        m_agentMerlin.Create(m_pSinkMerlin);
+        m_agentMerlin.Load(QStringLiteral("Merlin.acs"), &m_agentMerlin.m_lCharID);
+        m_agentMerlin.SetLanguageID(0x409, -1);
+
+        QString strName;
+        m_agentMerlin.GetNameAndDescription(&strName, nullptr, -1);
+        m_strSpeak = QStringLiteral("hello,I'm %1!").arg(strName);
+        // The walk below reads the controls back, and a click repeats what edit 1017 holds.
+        UpdateData(false);
+
+        QString strAnimations;
+        m_agentMerlin.GetAnimationNames(strAnimations, -1);
+        for (int p = strAnimations.indexOf(QLatin1Char(';')); p != -1; p = strAnimations.indexOf(QLatin1Char(';'))) {
+            if (m_listAnimations)
+                m_listAnimations->addItem(strAnimations.left(p));
+            strAnimations.remove(0, p + 1);
+        }
+
+        OnInviteCharacters();
+    } catch (int* pErr) {
+        ui::MessageBox(this, QStringLiteral("Init err"));
+        ui::PostQuitMessage(0);
+        delete pErr;
+    }
+
+    OnMoveCharacters();
+
+    try {
+        m_agentMerlin.Play(QStringLiteral("Greet"), -1);
+        m_agentMerlin.Speak(QStringLiteral("Welcome!"), QString(), -1);
+    } catch (int* pErr) {
+        ui::MessageBox(this, QStringLiteral("Play err"));
+        delete pErr;
+    }
+
     if (!LoadStartupMovie())
         return true;   // the file error has been reported; the dialog runs as far as it was set up
 
@@ -181,11 +237,6 @@ void CVimbloDlg::OnShowWindow(bool bShow)
     ui::Dialog::OnShowWindow(bShow);
     if (bShow)
         m_bShown = true;
-}
-
-void CVimbloDlg::OnMove(int x, int y)
-{
-    ui::Dialog::OnMove(x, y);
 }
 
 void CVimbloDlg::OnListDblClk(int id)

@@ -4,12 +4,14 @@
 #include "wordstore.h"
 #include "html/htmlview.h"
 #include "process/childprocess.h"
+#include "agent.h"
 
 #include <QIcon>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
+class CSink;
 class QListWidget;
 class QPlainTextEdit;
 
@@ -48,6 +50,13 @@ public:
     int m_nRadios = 4;
     QWidget* m_flash = nullptr;
     QIcon m_hIcon;
+    CAgent m_agentMerlin;
+    CAgent m_agentLeo;
+    CAgent m_agentOscar;
+    // The dialog holds one reference on each from OnInitDialog to its destructor.
+    CSink* m_pSinkMerlin = nullptr;
+    CSink* m_pSinkLeo = nullptr;
+    CSink* m_pSinkOscar = nullptr;
     QPlainTextEdit* m_editResult = nullptr;
 
     bool LoadWords();
@@ -80,15 +89,30 @@ private:
     void OnAntonyms() {}
 
     // Character commands (vimblodlg_characters.cpp)
-    void OnPlay() {}
-    void OnStop() {}
-    void OnDblclkAnimations() {}
-    void OnInviteCharacters() {}
-    void OnMoveCharacters() {}
-    void OnGesture() {}
-    void OnShowTip() {}
-    void OnCharacterSettings() {}
-    void LoadCompanions() {}
+public:
+    // The character sinks react through these; every one catches the Agent error of its own
+    // calls and reports it, so none leaves.
+    void RefreshCharacterInfo();
+    void OnInviteCharacters();
+    void OnMoveCharacters();
+    // The characters back to their places on the platform strip, the main one speaking m_strSpeak.
+    void PlaceOnPlatform();
+    // The main character says m_strSpeak and hides; button 1023 brings it back.
+    void DismissCharacter();
+    void OnCharacterClick();
+    void OnCharacterDblClick();
+    void OnCharacterSettings();
+    // Connects and shows the two companions, once in the program's life (also after a failure).
+    void LoadCompanions();
+    void OnPlay();
+    void OnStop();
+    void OnDblclkAnimations();
+    void OnGesture();
+    void OnShowTip();
+
+private:
+    // Shows the Agent error of a guarded group and frees it.
+    void ReportAgentError(int* pErr, const char* pszMessage);
 
     // Movies (vimblodlg_movies.cpp)
     void OnToggleMovie();

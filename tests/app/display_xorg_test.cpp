@@ -1,5 +1,6 @@
 // The display check on a real X server whose modes can change: a child's 800 x 600 screen is
 // switched to 1024 x 768 with the information box, and given back at exit.
+#include "agentserver/agentserver.h"
 #include "vimblo.h"
 
 #include "display/display.h"
@@ -43,6 +44,8 @@ TEST(DisplayOnXorg, SwitchesFrom800x600WithTheBoxAndBackAtExit)
         GTEST_SKIP() << "runs only on the private server of tests/support/with-xorg-dummy.sh";
 
     ado::registerProvider();
+
+    agentserver::registerServer();
     RegisterShockwaveFlashControl();
     display::setDisplayBackend(nullptr);   // the real XRandR display
     ASSERT_EQ(setMode(800, 600, CDS_UPDATEREGISTRY), DISP_CHANGE_SUCCESSFUL);

@@ -1,6 +1,7 @@
 // The movie area of the main dialog on a real X server: the radios write their movies to the
 // temp directory and load them, the song switch and the caption of 1012 follow, the toggle
 // stops and plays, and a missing resource or an unwritable temp directory fail as they should.
+#include "agentserver/agentserver.h"
 #include "vimblo.h"
 #include "vimblodlg.h"
 
@@ -35,6 +36,7 @@ protected:
     void SetUp() override
     {
         ado::registerProvider();
+        agentserver::registerServer();
         RegisterShockwaveFlashControl();
         ui::resetQuit();
         worddb::write(worddb::standard(), work.file(QStringLiteral("wordinfo.mdb")).toStdString());

@@ -1,5 +1,6 @@
 // The page area: views made in place of placeholder controls, and the pages the main dialog's
 // buttons show.
+#include "agentserver/agentserver.h"
 #include "dlgview.h"
 #include "vimblo.h"
 #include "vimblodlg.h"
@@ -123,6 +124,7 @@ protected:
     void SetUp() override
     {
         ado::registerProvider();
+        agentserver::registerServer();
         RegisterShockwaveFlashControl();
         ui::resetQuit();
         theApp.m_dmStart = {};

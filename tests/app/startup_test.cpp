@@ -1,5 +1,6 @@
 // The program's start-up and exit, run in-process on a real X server: the word database
 // checks, the main dialog as a child sees it, and what is left behind at exit.
+#include "agentserver/agentserver.h"
 #include "vimblo.h"
 #include "vimblodlg.h"
 
@@ -34,6 +35,7 @@ protected:
     void SetUp() override
     {
         ado::registerProvider();
+        agentserver::registerServer();
         RegisterShockwaveFlashControl();
         ui::resetQuit();
         theApp.m_dmStart = {};

@@ -1,5 +1,6 @@
 // The online update launcher, with a stand-in updater called "Update.exe" in the working
 // directory that records its command line and sleeps.
+#include "agentserver/agentserver.h"
 #include "vimblo.h"
 #include "vimblodlg.h"
 
@@ -111,6 +112,7 @@ protected:
     void SetUp() override
     {
         ado::registerProvider();
+        agentserver::registerServer();
         RegisterShockwaveFlashControl();
         ui::resetQuit();
         theApp.m_dmStart = {};
