@@ -1,6 +1,8 @@
 #include "vimblo.h"
 
 #include "vimblodlg.h"
+#include "shockwaveflash.h"
+#include "agentserver/agentserver.h"
 #include "process/temppath.h"
 #include "skin/skin.h"
 #include "ui/ui.h"
@@ -30,6 +32,13 @@ QString WordDatabaseConnectionString()
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=wordinfo.mdb;"
                           "Jet OLEDB:Database Password=")
            + WordDatabasePassword();
+}
+
+void RegisterProgramComponents()
+{
+    ado::registerProvider();
+    agentserver::registerServer();
+    RegisterShockwaveFlashControl();
 }
 
 CVimbloApp::CVimbloApp() = default;

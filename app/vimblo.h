@@ -26,6 +26,10 @@ private:
 
 extern CVimbloApp theApp;
 
+// Registers what the program creates by class id: the database provider, the character server
+// and the movie control. main() calls it once; the tests call it before each start.
+void RegisterProgramComponents();
+
 // "Provider=...;Data Source=wordinfo.mdb;Jet OLEDB:Database Password=<setting>".
 QString WordDatabaseConnectionString();
 // The database password setting: KORVELLO_DB_PASSWORD, else the built-in default.

@@ -43,10 +43,7 @@ TEST(DisplayOnXorg, SwitchesFrom800x600WithTheBoxAndBackAtExit)
     if (qEnvironmentVariableIsEmpty("KORVELLO_XORG_DUMMY"))
         GTEST_SKIP() << "runs only on the private server of tests/support/with-xorg-dummy.sh";
 
-    ado::registerProvider();
-
-    agentserver::registerServer();
-    RegisterShockwaveFlashControl();
+    RegisterProgramComponents();
     display::setDisplayBackend(nullptr);   // the real XRandR display
     ASSERT_EQ(setMode(800, 600, CDS_UPDATEREGISTRY), DISP_CHANGE_SUCCESSFUL);
     ASSERT_EQ(currentMode(), QSize(800, 600));

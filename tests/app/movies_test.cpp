@@ -35,9 +35,7 @@ class MovieArea : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ado::registerProvider();
-        agentserver::registerServer();
-        RegisterShockwaveFlashControl();
+        RegisterProgramComponents();
         ui::resetQuit();
         worddb::write(worddb::standard(), work.file(QStringLiteral("wordinfo.mdb")).toStdString());
         ASSERT_TRUE(temp.isValid());

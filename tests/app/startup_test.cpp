@@ -9,6 +9,7 @@
 #include "display/fakedisplaybackend.h"
 #include "modalwatcher.h"
 #include "resource.h"
+#include "programstart.h"
 #include "scopedworkdir.h"
 #include "shockwaveflash.h"
 #include "ui/ui.h"
@@ -34,14 +35,7 @@ class Startup : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ado::registerProvider();
-        agentserver::registerServer();
-        RegisterShockwaveFlashControl();
-        ui::resetQuit();
-        theApp.m_dmStart = {};
-        theApp.m_dmWanted = {};
-        display::setDisplayBackend(std::make_unique<display::FakeDisplayBackend>(
-            display::DisplayMode{1280, 1024, 24, 60}, std::vector<display::FakeDisplayBackend::Size>{{1280, 1024}}));
+        PrepareProgramStart();
     }
     void TearDown() override { display::setDisplayBackend(nullptr); }
 

@@ -8,6 +8,7 @@
 #include "display/fakedisplaybackend.h"
 #include "modalwatcher.h"
 #include "resource.h"
+#include "programstart.h"
 #include "scopedworkdir.h"
 #include "shockwaveflash.h"
 #include "standinlog.h"
@@ -111,14 +112,7 @@ class OnlineUpdate : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ado::registerProvider();
-        agentserver::registerServer();
-        RegisterShockwaveFlashControl();
-        ui::resetQuit();
-        theApp.m_dmStart = {};
-        theApp.m_dmWanted = {};
-        display::setDisplayBackend(std::make_unique<display::FakeDisplayBackend>(
-            display::DisplayMode{1280, 1024, 24, 60}, std::vector<display::FakeDisplayBackend::Size>{{1280, 1024}}));
+        PrepareProgramStart();
         worddb::write(worddb::standard(), work.file(QStringLiteral("wordinfo.mdb")).toStdString());
         log = work.file(QStringLiteral("updater.log"));
         qputenv("KORVELLO_STANDIN_LOG", log.toLocal8Bit());
