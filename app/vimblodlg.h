@@ -82,11 +82,16 @@ private:
     void OnAbout();
 
     // Lessons and speech (vimblodlg_lessons.cpp)
-    void OnSpeak() {}
-    void OnEverydayWords() {}
-    void OnOrderMode() {}
-    void OnSynonyms() {}
-    void OnAntonyms() {}
+public:
+    // The main character says m_strSpeak; the companions react to an answer not yet reacted to.
+    void OnSpeak();
+    void OnEverydayWords();
+    void OnOrderMode();
+    void OnSynonyms();
+    void OnAntonyms();
+    // The question loop of quiz kind nKind (0 everyday words, 1 synonyms, 2 antonyms); returns
+    // when the lesson ends.
+    void RunLesson(int nKind);
 
     // Character commands (vimblodlg_characters.cpp)
 public:

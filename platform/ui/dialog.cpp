@@ -1,4 +1,5 @@
 #include "ui/dialog.h"
+#include "ui/topmost.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -72,6 +73,7 @@ void setButtonCheck(QAbstractButton* button, int check)
 Dialog::Dialog(const DialogTemplate& tpl, QWidget* parent) : QDialog(parent), m_template(tpl)
 {
     setWindowTitle(m_template.caption);
+    KeepTopmostWindowsAbove();
 }
 
 Dialog::~Dialog()

@@ -15,5 +15,6 @@
 #include "ui/quitmessage.h"
 #include "ui/styles.h"
 #include "ui/systemmenu.h"
+#include "ui/topmost.h"
 #include "ui/windowclass.h"
 #include "ui/windowstyle.h"
