@@ -1,6 +1,5 @@
 #include "flash/playerpage.h"
 
-#include "flash/localonlyinterceptor.h"
 #include "flash/playerprofile.h"
 #include "flash/webenginesetup.h"
 

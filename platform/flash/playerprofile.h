@@ -1,11 +1,14 @@
 #pragma once
-// The web engine profile every movie control shares: in memory only, serving the player's
-// scheme, with every other request blocked.
+// The web engine profile every movie control shares: an offline profile serving the player's
+// scheme; only that scheme and the page's in-memory data (data:, blob:) get through.
 class QWebEngineProfile;
+
+namespace html {
+class OfflineInterceptor;
+}
 
 namespace flash {
 
-class LocalOnlyInterceptor;
 class PlayerSchemeHandler;
 
 class PlayerProfile
@@ -14,7 +17,7 @@ public:
     // Made on first use and owned by the application object.
     static QWebEngineProfile* profile();
     static PlayerSchemeHandler* schemeHandler();
-    static LocalOnlyInterceptor* interceptor();
+    static html::OfflineInterceptor* interceptor();
 };
 
 } // namespace flash

@@ -1,15 +1,16 @@
 #pragma once
-// Process-wide set-up of the web engine that hosts the movie player.
+// Set-up of the web engine for the movie player: the process-wide part every web view shares,
+// and the player's own URL scheme.
 
 namespace flash {
 
 // The URL scheme of the player's page, its scripts and the movies it is given.
 inline constexpr const char* kPlayerScheme = "korvello-flash";
 
-// Best called in main() before the QApplication exists (it shares the OpenGL contexts then);
-// the player calls it again before it creates its first web engine object, which is still in
-// time for the rest: the scheme, Chromium's sandbox (off only when running as root, where it
-// refuses to start) and software rendering where no GPU can be used. Safe to call again.
+// Best called in main() before the QApplication exists (the web engine shares OpenGL contexts
+// only then); the player calls it again before it makes its first web engine object, which is
+// still in time for the rest (see html::prepareWebEngineProcess) and for the player's scheme.
+// Safe to call again.
 void prepareWebEngine();
 
 } // namespace flash

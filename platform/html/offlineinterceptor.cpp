@@ -18,8 +18,10 @@ bool OfflineInterceptor::allows(const QUrl& url) const
 
 void OfflineInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info)
 {
-    if (!allows(info.requestUrl()))
+    if (!allows(info.requestUrl())) {
+        ++m_blocked;
         info.block(true);
+    }
 }
 
 } // namespace html

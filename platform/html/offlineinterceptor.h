@@ -1,6 +1,6 @@
 #pragma once
-// Blocks every request of a web profile that is not for the program's own resources: the
-// pages run with no network at all.
+// Blocks every request of a web profile whose scheme is not one of the program's own: the pages
+// run with no network at all.
 #include <QSet>
 #include <QString>
 #include <QWebEngineUrlRequestInterceptor>
@@ -15,9 +15,11 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 
     bool allows(const QUrl& url) const;
+    int blockedCount() const { return m_blocked; }
 
 private:
     QSet<QString> m_allowedSchemes;
+    int m_blocked = 0;
 };
 
 } // namespace html

@@ -14,26 +14,23 @@ namespace html {
 namespace {
 
 // Both must happen before the web engine and the application object come up.
-void prepareWebEngine()
+void prepareForPages()
 {
-    DisableWebEngineSandboxIfRoot();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareWebEngineProcess();
     registerResourceScheme();
 }
 
 } // namespace
 
-Q_CONSTRUCTOR_FUNCTION(prepareWebEngine)
+Q_CONSTRUCTOR_FUNCTION(prepareForPages)
 
 void registerResourceScheme()
 {
-    if (QWebEngineUrlScheme::schemeByName(kResourceScheme).name() == kResourceScheme)
-        return;
     QWebEngineUrlScheme scheme(kResourceScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme
                     | QWebEngineUrlScheme::LocalAccessAllowed);
-    QWebEngineUrlScheme::registerScheme(scheme);
+    registerUrlScheme(scheme);
 }
 
 QString ResourceSchemeHandler::resourceIdFor(const QString& urlPath, const QString& programPath)

@@ -2,9 +2,9 @@
 // advance, Stop/Play/StopPlay, the control's initial state, no network, and a missing player.
 #include "flash/flashcontrol.h"
 #include "flash/flashplayer.h"
-#include "flash/localonlyinterceptor.h"
 #include "flash/playerfiles.h"
 #include "flash/playerprofile.h"
+#include "html/offlineinterceptor.h"
 #include "testswf.h"
 #include "ui/dialog.h"
 #include "ui/dialogtemplate.h"
@@ -208,7 +208,8 @@ TEST_F(FlashPlayerTest, NothingLeavesThePlayersPages)
         QStringLiteral("fetch('%1').catch(() => 0); new Image().src = '%1x.png'; 1").arg(address));
 
     // Even a page of the same profile that asks for the address outright is refused.
-    flash::LocalOnlyInterceptor* interceptor = flash::PlayerProfile::interceptor();
+    html::OfflineInterceptor* interceptor = flash::PlayerProfile::interceptor();
+    ASSERT_NE(interceptor, nullptr);
     const int before = interceptor->blockedCount();
     QWebEnginePage other(flash::PlayerProfile::profile());
     QSignalSpy finished(&other, &QWebEnginePage::loadFinished);
@@ -280,8 +281,10 @@ TEST(PlayerFiles, OnlyPlainFileNamesOfThePlayerAreServed)
         EXPECT_TRUE(flash::PlayerFiles::filePath(QString::fromLatin1(name)).isEmpty()) << name;
 }
 
-TEST(LocalOnlyInterceptor, AllowsOnlyThePlayersOwnAddresses)
+TEST(PlayerProfile, AllowsOnlyThePlayersOwnAddresses)
 {
+    const html::OfflineInterceptor* interceptor = flash::PlayerProfile::interceptor();
+    ASSERT_NE(interceptor, nullptr);
     struct Case { const char* url; bool allowed; };
     const Case cases[] = {
         {"korvello-flash://player/player.html", true},
@@ -294,7 +297,7 @@ TEST(LocalOnlyInterceptor, AllowsOnlyThePlayersOwnAddresses)
         {"ftp://example.com/", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(flash::LocalOnlyInterceptor::isAllowed(QUrl(QString::fromLatin1(c.url))), c.allowed) << c.url;
+        EXPECT_EQ(interceptor->allows(QUrl(QString::fromLatin1(c.url))), c.allowed) << c.url;
 }
 
 // --- a missing player -------------------------------------------------------------------------

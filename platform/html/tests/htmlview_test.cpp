@@ -13,13 +13,23 @@
 
 namespace {
 
-TEST(WebEngineSandbox, IsSwitchedOffForRootOnly)
+TEST(WebEngineProcess, SandboxIsSwitchedOffForRootOnly)
 {
     EXPECT_TRUE(html::webEngineSandboxMustBeDisabled(0));
     EXPECT_FALSE(html::webEngineSandboxMustBeDisabled(1));
     EXPECT_FALSE(html::webEngineSandboxMustBeDisabled(1000));
     if (::geteuid() == 0)
         EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), QByteArray("1"));
+}
+
+TEST(WebEngineProcess, PreparedAgainItAddsNoSecondSwitch)
+{
+    // The library prepared the process before main(); the movie player does it again later.
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    html::prepareWebEngineProcess();
+    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), flags);
+    EXPECT_EQ(flags.split(' ').count("--disable-gpu"), html::webEngineSoftwareRenderingWanted() ? 1 : 0)
+        << flags.constData();
 }
 
 struct IdCase
