@@ -68,8 +68,16 @@ const korvello = (() => {
             throw new Error("Ruffle did not load");
         const element = ruffle.createPlayer();
         element.addEventListener("loadedmetadata", () => {
-            applyPlaying();
-            report("loaded", { frameRate: api().metadata ? api().metadata.frameRate : 0 });
+            const frameRate = api().metadata ? api().metadata.frameRate : 0;
+            if (playing) {
+                applyPlaying();
+            } else {
+                // Stopped before anything was drawn: let the movie draw its first frame, so the
+                // control shows its first picture rather than an empty area.
+                api().resume();
+                setTimeout(() => requestAnimationFrame(applyPlaying), 500 / (frameRate || 12));
+            }
+            report("loaded", { frameRate: frameRate });
         });
         const onCommand = (command, args) => {
             report("fscommand", { command: String(command), args: String(args) });
