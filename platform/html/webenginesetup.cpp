@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QWebEngineUrlScheme>
 
 #include <unistd.h>
@@ -45,8 +47,12 @@ void prepareWebEngineProcess()
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (webEngineSandboxMustBeDisabled(::geteuid()))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", QByteArrayLiteral("1"));
-    if (webEngineSoftwareRenderingWanted())
+    if (webEngineSoftwareRenderingWanted()) {
         addChromiumFlag(QByteArrayLiteral("--disable-gpu"));
+        // Web views are drawn through Qt Quick; without a GPU its OpenGL path only emulates in
+        // software what its own software renderer does directly, at several times the cost.
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
 }
 
 void registerUrlScheme(const QWebEngineUrlScheme& scheme)
