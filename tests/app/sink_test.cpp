@@ -20,16 +20,6 @@
 
 namespace {
 
-// The speech and animation requests of the log, in order ("Play Decline", "Speak right|").
-QStringList Requests(const QStringList& log)
-{
-    QStringList out;
-    for (const QString& entry : log)
-        if (entry.startsWith(QLatin1String("Play ")) || entry.startsWith(QLatin1String("Speak ")))
-            out.append(entry);
-    return out;
-}
-
 class SinkOnServer : public ::testing::Test {
 protected:
     void SetUp() override
@@ -75,7 +65,7 @@ protected:
     // The animation of the last answer ("" for none), checked to come before the speech.
     QString LastAnimation(const QString& speech)
     {
-        const QStringList requests = Requests(state.log);
+        const QStringList requests = SpeechAndAnimationRequests(state.log);
         state.log.clear();
         EXPECT_FALSE(requests.isEmpty());
         if (requests.isEmpty())
@@ -184,7 +174,7 @@ TEST_F(SinkOnServer, ClosedBalloonNoChoiceAndEitherButtonSetTheResultFields)
         EXPECT_EQ(dlg.m_nAnswerResult, c.resultAfter);
         EXPECT_EQ(sink->m_score[0].nIndex, c.indexAfter);
         EXPECT_EQ(sink->m_score[0].nStreak, c.resultAfter == 1 ? 1 : 0);
-        EXPECT_EQ(Requests(state.log), c.requests);
+        EXPECT_EQ(SpeechAndAnimationRequests(state.log), c.requests);
     }
 }
 
@@ -217,7 +207,7 @@ TEST_F(SinkOnServer, CheckBoxStateIsSpokenBeforeTheJudgement)
 {
     ASSERT_TRUE(balloon->CreateControls(2, 4, IBF_CHECKBOX | IBF_CHECKED));
     Answer(false);
-    EXPECT_EQ(Requests(state.log),
+    EXPECT_EQ(SpeechAndAnimationRequests(state.log),
               QStringList({"Speak CheckBox state: 1|", "Play Decline", "Speak oho,wrong|"}));
 }
 
@@ -232,14 +222,14 @@ TEST_F(SinkOnServer, ARefusedRequestIsReportedAndLeavesTheResultAsItWas)
     EXPECT_EQ(dlg.m_nAnswerResult, 3);
     EXPECT_TRUE(dlg.m_bNextRequested) << "written before the server was asked";
     EXPECT_EQ(sink->m_score[0].nRight, 1) << "what was counted stays counted";
-    EXPECT_EQ(Requests(state.log), QStringList({"Play Congratulate_2"}));
+    EXPECT_EQ(SpeechAndAnimationRequests(state.log), QStringList({"Play Congratulate_2"}));
 }
 
 TEST_F(SinkOnServer, TipEventsAreSpokenByTheSinksCharacter)
 {
     EXPECT_EQ(TipWndCallback(TIPEVENT_CLICKED, &agent, agent.m_lCharID), S_OK);
     EXPECT_EQ(TipWndCallback(TIPEVENT_TIMEOUT, &agent, agent.m_lCharID), S_OK);
-    EXPECT_EQ(Requests(state.log), QStringList({"Speak Tip was clicked|", "Speak Tip auto-hide|"}));
+    EXPECT_EQ(SpeechAndAnimationRequests(state.log), QStringList({"Speak Tip was clicked|", "Speak Tip auto-hide|"}));
 }
 
 // --- the events on the main dialog -----------------------------------------------------------

@@ -212,7 +212,9 @@ private:
     HRESULT Request(const char* call, const QString& entry, long* pdwReqID)
     {
         m_state->log.append(entry);
-        const HRESULT hr = m_state->failure(QString::fromLatin1(call));
+        HRESULT hr = m_state->failure(entry);  // this one request refused ("Play Read")
+        if (SUCCEEDED(hr))
+            hr = m_state->failure(QString::fromLatin1(call));
         if (FAILED(hr))
             return hr;
         if (pdwReqID)
@@ -391,4 +393,13 @@ ULONG CharacterRefs(FakeServerState* state, long lCharID)
 {
     FakeCharacter* c = state->characters.value(lCharID);
     return c ? c->refs() : 0;
+}
+
+QStringList SpeechAndAnimationRequests(const QStringList& log)
+{
+    QStringList out;
+    for (const QString& entry : log)
+        if (entry.startsWith(QLatin1String("Play ")) || entry.startsWith(QLatin1String("Speak ")))
+            out.append(entry);
+    return out;
 }

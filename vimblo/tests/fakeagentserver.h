@@ -18,7 +18,8 @@ class FakeCharacter;
 // What a test sets up and reads back. One per test; the fake objects point at it.
 struct FakeServerState {
     // A call named here answers the code instead of doing its work ("Load", "Register", "Play",
-    // "GetSize", "QueryBalloon", "QueryPropertySheet", "QueryEnum", ...).
+    // "GetSize", "QueryBalloon", "QueryPropertySheet", "QueryEnum", ...). A request (Play, Speak,
+    // Show, Hide, MoveTo, ...) is also refused when its log entry is named ("Play Read").
     QHash<QString, HRESULT> failures;
     HRESULT failure(const QString& call) const { return failures.value(call, S_OK); }
 
@@ -55,3 +56,6 @@ public:
 
 // The references held on a loaded character (its server's one included); 0 when it is gone.
 ULONG CharacterRefs(FakeServerState* state, long lCharID);
+
+// The speech and animation requests of a log, in order ("Play Decline", "Speak right|").
+QStringList SpeechAndAnimationRequests(const QStringList& log);
