@@ -21,7 +21,14 @@ bool AnimationPlayer::play(const QString& name, bool repeat)
     m_frame = 0;
     m_repeat = repeat;
     showFrame();
+    // The frames to come are drawn while this one shows.
+    m_frames.drawAhead(m_animation->name, m_mouth, m_ratio, FrameCache::When::Soon);
     return true;
+}
+
+void AnimationPlayer::drawAhead(const QString& name)
+{
+    m_frames.drawAhead(name, m_mouth, m_ratio, FrameCache::When::Later);
 }
 
 void AnimationPlayer::stop()

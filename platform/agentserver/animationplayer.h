@@ -28,6 +28,9 @@ public:
     QString animation() const { return m_animation ? m_animation->name : QString(); }
     int frame() const { return m_frame; }
 
+    // Draws the frames of an animation ahead, off the GUI thread, for playing it later.
+    void drawAhead(const QString& name);
+
     void setMouth(agentchar::MouthShape mouth);
     void setDevicePixelRatio(qreal ratio);
     QImage image() const { return m_image; }

@@ -56,6 +56,9 @@ CharacterController::CharacterController(std::shared_ptr<const agentchar::Charac
     m_figure = opaqueRegion(m_player.image(), 128).boundingRect();
     if (m_figure.isEmpty())
         m_figure = QRect(QPoint(0, 0), m_character->frameSize());
+    // Idling plays these again and again: have them ready, drawn off the GUI thread.
+    for (const QString& idle : m_character->stateAnimations(State::Idling))
+        m_player.drawAhead(idle);
 
     m_mover.setEasingCurve(QEasingCurve::Linear);
     connect(&m_mover, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -69,7 +72,6 @@ CharacterController::CharacterController(std::shared_ptr<const agentchar::Charac
 
     // Idling waits most of the time: an idling animation now and then, the rest pose between.
     m_idleRest.setSingleShot(true);
-    m_idleRest.setInterval(kIdleRestMs);
     connect(&m_idleRest, &QTimer::timeout, this, [this] {
         if (m_activity == Activity::Idling && !m_current)
             idle();
@@ -398,7 +400,7 @@ void CharacterController::onAnimationFinished()
         return;
     case Activity::Idling:
         m_player.stop();
-        m_idleRest.start();
+        m_idleRest.start(kIdleRestMinMs + QRandomGenerator::global()->bounded(kIdleRestMaxMs - kIdleRestMinMs + 1));
         return;
     case Activity::None:
         return;

@@ -31,8 +31,10 @@ class CharacterController : public QObject {
 public:
     // How long the balloon stays after the last word.
     static constexpr int kBalloonLingerMs = 1500;
-    // How long an idling character stands still between two idling animations.
-    static constexpr int kIdleRestMs = 5000;
+    // How long an idling character stands still between two idling animations, chosen anew each
+    // time: seldom enough to cost next to nothing, often enough to be seen blinking and moving.
+    static constexpr int kIdleRestMinMs = 6000;
+    static constexpr int kIdleRestMaxMs = 10000;
 
     CharacterController(std::shared_ptr<const agentchar::Character> character, ServerSettings* settings,
                         QObject* parent = nullptr);

@@ -12,7 +12,7 @@ CharacterWindow::CharacterWindow(QSize frameSize, bool translucent)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                   | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
     , m_translucent(translucent)
-    , m_prepared(16 * 1024)
+    , m_prepared(32 * 1024) // as many frames as FrameCache keeps: the idling ones, mostly
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground, translucent);
@@ -24,8 +24,10 @@ CharacterWindow::CharacterWindow(QSize frameSize, bool translucent)
 CharacterWindow::Prepared CharacterWindow::prepare(const QImage& frame) const
 {
     Prepared prepared;
-    prepared.shown = m_translucent ? frame : hardEdged(frame);
-    prepared.mask = opaqueRegion(prepared.shown, m_translucent ? 1 : 128);
+    // Opaque without a compositor: the mask cuts the figure out, and Qt copies the picture
+    // straight into the window.
+    prepared.shown = m_translucent ? frame : hardEdged(frame, QImage::Format_RGB32);
+    prepared.mask = opaqueRegion(frame, m_translucent ? 1 : 128);
     // An empty mask would show the whole window: keep one transparent pixel instead.
     if (prepared.mask.isEmpty())
         prepared.mask = QRegion(0, 0, 1, 1);
@@ -38,6 +40,7 @@ void CharacterWindow::setFrame(const QImage& frame)
     if (!frame.isNull() && frame.cacheKey() == m_frameKey)
         return;
     m_frameKey = frame.cacheKey();
+    m_frame = frame;
     Prepared prepared;
     if (const Prepared* cached = m_prepared.object(m_frameKey)) {
         prepared = *cached;
@@ -58,10 +61,11 @@ void CharacterWindow::setFrame(const QImage& frame)
 void CharacterWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // The frame covers the window: copied over what was there, transparent pixels too.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect(), Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (!m_shown.isNull())
+    if (m_shown.isNull())
+        painter.fillRect(rect(), Qt::transparent);
+    else
         painter.drawImage(QPoint(0, 0), m_shown);
 }
 

@@ -17,7 +17,7 @@ public:
     CharacterWindow(QSize frameSize, bool translucent);
 
     void setFrame(const QImage& frame);
-    QImage frame() const { return m_shown; }
+    QImage frame() const { return m_frame; }
     bool isDragging() const { return m_dragging; }
 
 signals:
@@ -45,7 +45,8 @@ private:
 
     bool m_translucent;
     qint64 m_frameKey = 0; // QImage::cacheKey() of the frame shown
-    QImage m_shown;
+    QImage m_frame;
+    QImage m_shown; // the frame as the window shows it
     QRegion m_mask;
     QCache<qint64, Prepared> m_prepared; // by the frames' cache keys; cost in kilobytes
 

@@ -33,13 +33,20 @@ QRegion opaqueRegion(const QImage& image, int alphaThreshold)
     return region;
 }
 
-QImage hardEdged(const QImage& image)
+QImage hardEdged(const QImage& image, QImage::Format format)
 {
-    QImage out = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < out.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x)
-            line[x] = qAlpha(line[x]) >= 128 ? (line[x] | 0xFF000000u) : 0u;
+    // One pass over the pixels (converting the image first and then going over it again took two).
+    const QImage in = image.format() == QImage::Format_ARGB32_Premultiplied
+        ? image
+        : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const bool opaque = format == QImage::Format_RGB32;
+    QImage out(in.size(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    const QRgb outside = opaque ? 0xFF000000u : 0u;
+    for (int y = 0; y < in.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < in.width(); ++x)
+            to[x] = qAlpha(from[x]) >= 128 ? (qUnpremultiply(from[x]) | 0xFF000000u) : outside;
     }
     out.setDevicePixelRatio(image.devicePixelRatio());
     return out;

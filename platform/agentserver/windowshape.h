@@ -10,7 +10,9 @@ namespace agentserver {
 // The part of an image whose alpha reaches the threshold, in its device-independent pixels.
 QRegion opaqueRegion(const QImage& image, int alphaThreshold);
 
-// Pixels at least half opaque become fully opaque in their own colour, the others transparent.
-QImage hardEdged(const QImage& image);
+// Pixels at least half opaque become fully opaque in their own colour, the others transparent:
+// in Format_ARGB32_Premultiplied, or in Format_RGB32 (black) for an opaque window cut out by a
+// mask, which Qt copies to the window as it is instead of blending it.
+QImage hardEdged(const QImage& image, QImage::Format format = QImage::Format_ARGB32_Premultiplied);
 
 } // namespace agentserver

@@ -10,8 +10,9 @@
 
 namespace agentchar {
 
-Character::Character(CharacterData data) : m_data(std::move(data)), m_painter(m_data.parts)
+Character::Character(CharacterData data) : m_data(std::move(data))
 {
+    m_painters.append(std::make_shared<const PartPainter>(m_data.parts, 1.0));
     m_animations.reserve(m_data.animations.size());
     for (const AnimationData& a : std::as_const(m_data.animations)) {
         AnimationInfo info{a.name, a.loops, a.returnAnimation, {}};
@@ -71,6 +72,15 @@ int Character::mouthPart(MouthShape mouth) const
     return wanted >= 0 ? wanted : m_data.mouthParts[int(MouthShape::Closed)];
 }
 
+const PartPainter& Character::painterFor(qreal devicePixelRatio) const
+{
+    for (const auto& painter : std::as_const(m_painters))
+        if (painter->deviceScale() == devicePixelRatio)
+            return *painter;
+    m_painters.append(std::make_shared<const PartPainter>(m_data.parts, devicePixelRatio));
+    return *m_painters.last();
+}
+
 QImage Character::renderFrame(const QString& animation, int frame, MouthShape mouth, qreal devicePixelRatio) const
 {
     const int a = animationIndex(animation);
@@ -79,6 +89,8 @@ QImage Character::renderFrame(const QString& animation, int frame, MouthShape mo
     if (!(devicePixelRatio >= 0.25 && devicePixelRatio <= 4.0))
         return QImage();
 
+    const QMutexLocker drawing(&m_drawing);
+    const PartPainter& painter = painterFor(devicePixelRatio);
     const QSize pixels(int(std::ceil(m_data.width * devicePixelRatio)), int(std::ceil(m_data.height * devicePixelRatio)));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -110,7 +122,7 @@ QImage Character::renderFrame(const QString& animation, int frame, MouthShape mo
                 const Placement& p = placements[k];
                 const int part = p.part == format::kMouthSlot ? mouthPart(mouth) : p.part;
                 target->setTransform(QTransform(p.m11, p.m12, p.m21, p.m22, p.dx, p.dy) * deviceScale);
-                m_painter.draw(*target, part);
+                painter.draw(*target, part);
             }
             if (opacity < 1) {
                 group.end();

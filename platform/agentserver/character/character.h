@@ -1,5 +1,6 @@
 // A loaded character: its description, its animations and states, and the frames it draws.
-// Immutable once loaded; shared between everyone who shows it.
+// Immutable once loaded; shared between everyone who shows it, and frames may be drawn on any
+// thread (one at a time: Qt's paths cache what they were drawn with).
 #pragma once
 
 #include "animationinfo.h"
@@ -11,6 +12,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -52,11 +54,14 @@ private:
     explicit Character(CharacterData data);
     int animationIndex(const QString& name) const;
     int mouthPart(MouthShape mouth) const;
+    const PartPainter& painterFor(qreal devicePixelRatio) const; // with m_drawing held
 
     friend std::shared_ptr<const Character> loadCharacterFromBytes(const QByteArray&, LoadError*);
 
     CharacterData m_data;
-    PartPainter m_painter;
+    mutable QMutex m_drawing;
+    // The parts prepared for each device pixel ratio drawn at; 1 from the start.
+    mutable QList<std::shared_ptr<const PartPainter>> m_painters;
     QList<AnimationInfo> m_animations;
     QHash<QString, int> m_index; // lower-case name -> animation
 };

@@ -4,11 +4,13 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPathStroker>
+#include <QPolygonF>
 #include <QRadialGradient>
+#include <QTransform>
 
 namespace agentchar {
 
-PartPainter::PartPainter(const QList<Part>& parts)
+PartPainter::PartPainter(const QList<Part>& parts, qreal deviceScale) : m_deviceScale(deviceScale)
 {
     m_parts.reserve(parts.size());
     for (const Part& part : parts) {
@@ -16,7 +18,8 @@ PartPainter::PartPainter(const QList<Part>& parts)
         prepared.reserve(part.shapes.size());
         for (const Shape& shape : part.shapes) {
             PreparedShape s;
-            s.path = buildPath(shape.ops);
+            const QPainterPath curved = buildPath(shape.ops);
+            s.path = flattened(curved);
             s.filled = shape.fill.kind != PaintKind::None;
             if (s.filled)
                 s.brush = buildBrush(shape.fill);
@@ -27,7 +30,7 @@ PartPainter::PartPainter(const QList<Part>& parts)
             // A pen of width 0 is cosmetic (one device pixel whatever the transform): it stays a stroke.
             if (s.stroked && shape.strokeWidth > 0) {
                 QPainterPathStroker stroker(s.pen);
-                s.outline = stroker.createStroke(s.path);
+                s.outline = flattened(stroker.createStroke(curved));
                 s.outlineBrush = s.pen.brush();
             }
             prepared.append(std::move(s));
@@ -52,6 +55,22 @@ QPainterPath PartPainter::buildPath(const QList<PathOp>& ops)
         }
     }
     return path;
+}
+
+// The raster engine turns every curve into straight segments again for each fill, to within a
+// quarter of a device pixel; doing it here once, to the same tolerance, leaves it only lines.
+QPainterPath PartPainter::flattened(const QPainterPath& path) const
+{
+    if (path.isEmpty())
+        return path;
+    // toSubpathPolygons flattens to within half a unit of the coordinates it maps to.
+    const QTransform halfPixels = QTransform::fromScale(2 * m_deviceScale, 2 * m_deviceScale);
+    const QTransform back = halfPixels.inverted();
+    QPainterPath lines;
+    lines.setFillRule(path.fillRule());
+    for (const QPolygonF& polygon : path.toSubpathPolygons(halfPixels))
+        lines.addPolygon(back.map(polygon));
+    return lines;
 }
 
 QBrush PartPainter::buildBrush(const Paint& paint)

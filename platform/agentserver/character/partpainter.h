@@ -1,4 +1,5 @@
-// Draws the parts of a character: the paths and brushes are built once when it loads.
+// Draws the parts of a character: the paths and brushes are built once when it loads, for one
+// device pixel ratio.
 #pragma once
 
 #include "characterdata.h"
@@ -15,9 +16,12 @@ namespace agentchar {
 class PartPainter
 {
 public:
-    explicit PartPainter(const QList<Part>& parts);
+    // deviceScale: device pixels per frame pixel the parts will be drawn at (the device pixel
+    // ratio); their curves are flattened for it.
+    PartPainter(const QList<Part>& parts, qreal deviceScale);
 
     int partCount() const { return int(m_parts.size()); }
+    qreal deviceScale() const { return m_deviceScale; }
     // Draws part index with the painter's current transform and opacity.
     void draw(QPainter& painter, int index) const;
 
@@ -36,7 +40,9 @@ private:
 
     static QPainterPath buildPath(const QList<PathOp>& ops);
     static QBrush buildBrush(const Paint& paint);
+    QPainterPath flattened(const QPainterPath& path) const;
 
+    qreal m_deviceScale;
     QList<PreparedPart> m_parts;
 };
 

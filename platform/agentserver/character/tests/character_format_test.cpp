@@ -7,10 +7,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -196,6 +200,42 @@ TEST(CharacterFormat, FramesDrawOnTransparentGroundAndMouthFollowsTheSpeaker)
     for (int y = 0; y < empty.height(); ++y)
         for (int x = 0; x < empty.width(); ++x)
             ASSERT_EQ(alpha(empty, x, y), 0);
+}
+
+// Parts are drawn from straight segments prepared when the character loads; at every pixel ratio
+// they must follow the curves as closely as Qt drawing the curves itself does.
+TEST(CharacterFormat, CurvesStaySmoothAtEveryPixelRatio)
+{
+    const auto c = load(CharacterWriter::encode(sample())).character;
+    ASSERT_TRUE(c);
+    for (const qreal ratio : {1.0, 2.0, 4.0, 1.0}) {
+        QImage expected(QSize(48, 40) * ratio, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(ratio, ratio);
+        QPainterPath face;
+        face.addEllipse(QPointF(24, 20), 14, 14);
+        QRadialGradient shade(QPointF(20, 16), 16, QPointF(20, 16));
+        shade.setStops({{0, QColor(0xffffee88)}, {1, QColor(0xffdd8800)}});
+        p.fillPath(face, shade);
+        p.strokePath(face, QPen(QColor(0xff664400), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath smile(QPointF(18, 24));
+        smile.quadTo(24, 29, 30, 24);
+        p.strokePath(smile, QPen(Qt::black, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.end();
+
+        const QImage drawn = c->renderFrame("Rest", 0, MouthShape::Closed, ratio);
+        ASSERT_EQ(drawn.size(), expected.size());
+        int worst = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y), b = expected.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        EXPECT_LE(worst, 32) << "at pixel ratio " << ratio;
+    }
 }
 
 TEST(CharacterFormat, PartsFadingTogetherFadeAsOneGroup)
