@@ -9,6 +9,7 @@ AnimationPlayer::AnimationPlayer(std::shared_ptr<const agentchar::Character> cha
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
+    m_clock.start();
     connect(&m_timer, &QTimer::timeout, this, &AnimationPlayer::advance);
 }
 
@@ -20,6 +21,7 @@ bool AnimationPlayer::play(const QString& name, bool repeat)
     m_animation = animation;
     m_frame = 0;
     m_repeat = repeat;
+    m_dueMs = m_clock.elapsed();
     showFrame();
     // The frames to come are drawn while this one shows.
     m_frames.drawAhead(m_animation->name, m_mouth, m_ratio, FrameCache::When::Soon);
@@ -55,7 +57,12 @@ void AnimationPlayer::setDevicePixelRatio(qreal ratio)
 void AnimationPlayer::showFrame()
 {
     m_image = render();
-    m_timer.start(m_animation->frames[m_frame].durationMs);
+    // A frame's time counts from when the frame before it was due, not from when this one was
+    // drawn, so drawing and a busy event loop do not stretch the animation; after a longer stall
+    // it goes on from now rather than rushing through the frames it missed.
+    const qint64 now = m_clock.elapsed();
+    m_dueMs = qMax(m_dueMs + m_animation->frames[m_frame].durationMs, now);
+    m_timer.start(int(m_dueMs - now));
     emit frameChanged(m_image);
 }
 

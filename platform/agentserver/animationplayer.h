@@ -5,6 +5,7 @@
 #include "character/character.h"
 #include "framecache.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QTimer>
@@ -54,6 +55,8 @@ private:
     FrameCache m_frames;
     QImage m_image;
     QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_dueMs = 0;  // on m_clock: when the frame shown ends
 };
 
 } // namespace agentserver
