@@ -1,6 +1,7 @@
 // LoadWords on a database filled past every capacity, against mdb-export of the same tables.
 // Prints both times (median of several runs), their ratio, and whether the goals hold:
 // the loader under 100 ms and within 1.5 times mdb-export's time.
+#include "benchstats.h"
 #include "wordstore.h"
 
 #include "ado/ado.h"
@@ -19,13 +20,9 @@
 
 namespace {
 
-constexpr int kRuns = 9;
+using bench::median;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+constexpr int kRuns = 9;
 
 double timeLoader()
 {

@@ -1,6 +1,7 @@
 // From a radio click to its movie on screen, and extracting the largest movie to its temp file.
 // Run it on an X server (xvfb-run -a bench/bench_movies). Goals: under 300 ms and under 30 ms.
 // "On screen" is the player's report that it has read the movie and starts it.
+#include "benchstats.h"
 #include "vimblo.h"
 #include "vimblodlg.h"
 
@@ -18,15 +19,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
-}
-
-} // namespace
+using bench::median;
 
 int main(int argc, char** argv)
 {

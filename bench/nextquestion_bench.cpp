@@ -9,6 +9,7 @@
 // shown again for the next question: the end of the event dispatch that painted it, which also
 // flushed it to the window (mapped by then: an unmapped window is not painted). With -v it
 // prints, for every question, the dispatches that held it up.
+#include "benchstats.h"
 #include "inputballoon.h"
 #include "agentbutton.h"
 #include "programstart.h"
@@ -40,22 +41,12 @@
 
 namespace {
 
+using bench::median;
+using bench::maxOf;
+
 constexpr double kGoalMs = 50;
 constexpr int kReadingMs = 400;     // how long the child looks at a question before answering
 constexpr int kSettleMs = 3000;     // the start-up's greeting under way before the lesson opens
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-double maxOf(const std::vector<double>& v)
-{
-    return v.empty() ? -1 : *std::max_element(v.begin(), v.end());
-}
 
 CAgentButton* controlOf(CInputBalloon* balloon, int id)
 {

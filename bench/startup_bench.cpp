@@ -16,6 +16,7 @@
 // - The floor: its window mapped and its page loaded (its title then ends in " - loaded"),
 //   whichever comes later.
 // Each run ends with its main window closed, as a child closing it would.
+#include "benchstats.h"
 #include "topwindowwatcher.h"
 
 #include "character/character.h"
@@ -40,27 +41,13 @@ extern char** environ;
 
 namespace {
 
+using bench::median;
+using bench::maxOf;
+using bench::minOf;
+
 constexpr double kGoalRatio = 1.5;
 constexpr int kWalkMs = 1000;   // the program walks Merlin to the platform in one second
 constexpr int kTimeoutMs = 60000;
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-double maxOf(const std::vector<double>& v)
-{
-    return v.empty() ? -1 : *std::max_element(v.begin(), v.end());
-}
-
-double minOf(const std::vector<double>& v)
-{
-    return v.empty() ? -1 : *std::min_element(v.begin(), v.end());
-}
 
 // Starts the program in its own process group, in dir, its output into log.
 pid_t launch(const char* program, const QString& dir, const QString& log)
