@@ -123,24 +123,7 @@ bool CVimbloDlg::OnInitDialog()
     LoadSettings();
     SetDlgItemText(IDC_TOGGLEMOVIE, QString::fromUtf8(m_bPlay == 1 ? "讨厌唱歌" : "开始唱歌"));
 
-    m_nOrderMode = m_nSavedOrderMode;
-    switch (m_nOrderMode) {
-    case 0:
-        SetDlgItemText(IDC_ORDERMODE, QString::fromUtf8("随机选词"));
-        m_words.m_nAntIndex = 0;
-        m_words.m_nSynIndex = 0;
-        m_words.m_nOrdIndex = 0;
-        break;
-    case 1:
-        SetDlgItemText(IDC_ORDERMODE, QString::fromUtf8("上次顺延"));
-        break;
-    case 2:
-        SetDlgItemText(IDC_ORDERMODE, QString::fromUtf8("从头选词"));
-        m_words.m_nOrdIndex = m_nSavedOrdIndex;
-        m_words.m_nSynIndex = m_nSavedSynIndex;
-        m_words.m_nAntIndex = m_nSavedAntIndex;
-        break;
-    }
+    EnterOrderMode(m_nSavedOrderMode);
 
     CheckDlgButton(IDC_MOVIE1053, 1);
 

@@ -87,6 +87,9 @@ public:
     void OnSpeak();
     void OnEverydayWords();
     void OnOrderMode();
+    // Word-order mode nMode (0 from the first word, 1 random words, 2 from the saved positions)
+    // with its caption and the positions it starts from.
+    void EnterOrderMode(int nMode);
     void OnSynonyms();
     void OnAntonyms();
     // The question loop of quiz kind nKind (0 everyday words, 1 synonyms, 2 antonyms); returns

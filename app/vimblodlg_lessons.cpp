@@ -203,28 +203,33 @@ void CVimbloDlg::OnSpeak()
         m_nAnswerResult = 2;
 }
 
-void CVimbloDlg::OnOrderMode()
+void CVimbloDlg::EnterOrderMode(int nMode)
 {
-    switch (m_nOrderMode) {
+    // The caption names what the next click selects.
+    m_nOrderMode = nMode;
+    switch (nMode) {
     case 0:
-        m_nOrderMode = 1;
-        SetDlgItemText(IDC_ORDERMODE, QString::fromUtf8("上次顺延"));
-        break;
-    case 1:
-        m_nOrderMode = 2;
-        SetDlgItemText(IDC_ORDERMODE, QString::fromUtf8("从头选词"));
-        m_words.m_nOrdIndex = m_nSavedOrdIndex;
-        m_words.m_nSynIndex = m_nSavedSynIndex;
-        m_words.m_nAntIndex = m_nSavedAntIndex;
-        break;
-    case 2:
-        m_nOrderMode = 0;
         SetDlgItemText(IDC_ORDERMODE, QString::fromUtf8("随机选词"));
         m_words.m_nAntIndex = 0;
         m_words.m_nSynIndex = 0;
         m_words.m_nOrdIndex = 0;
         break;
+    case 1:
+        SetDlgItemText(IDC_ORDERMODE, QString::fromUtf8("上次顺延"));
+        break;
+    case 2:
+        SetDlgItemText(IDC_ORDERMODE, QString::fromUtf8("从头选词"));
+        m_words.m_nOrdIndex = m_nSavedOrdIndex;
+        m_words.m_nSynIndex = m_nSavedSynIndex;
+        m_words.m_nAntIndex = m_nSavedAntIndex;
+        break;
     default:
         break;
     }
+}
+
+void CVimbloDlg::OnOrderMode()
+{
+    if (m_nOrderMode >= 0 && m_nOrderMode <= 2)
+        EnterOrderMode((m_nOrderMode + 1) % 3);
 }
